@@ -1,0 +1,56 @@
+#include "FillPainter.h"
+
+#include "FillRaster.h"
+
+namespace {
+
+// Where the last line of the fill ends, which is where the pen is left.
+QPoint lastLineEnd(TFillKind kind, qint64 e, int sw, int sh, int dw, int dh)
+{
+    switch (kind) {
+    case fkVertical:
+        return QPoint(sw, int(e));
+    case fkHorizontal:
+        return QPoint(int(e), sh);
+    case fkTopLeft:
+    case fkTopRight:
+        return QPoint(dw, int(e));
+    case fkBottomLeft:
+        return dh - e >= 0 ? QPoint(dw, int(dh - e)) : QPoint(int(e), 0);
+    default:
+        return dh - e >= 0 ? QPoint(dw, int(dh - e)) : QPoint(int(dw - e), 0);
+    }
+}
+
+} // namespace
+
+void PaintFill(TCanvas &Canvas, const TFillSettings &Fill, int SW, int SH, int DW, int DH)
+{
+    Canvas.Pen.Width = 2;
+    Canvas.Pen.Mode = TPenMode::pmCopy;
+    Canvas.Pen.Style = TPenStyle::psInsideFrame;
+
+    QImage &image = Canvas.Image();
+    const FillRaster raster(Fill, SW, SH, DW, DH, image.width());
+    if (raster.extent() < 0)
+        return;
+    for (int y = 0; y < image.height(); ++y)
+        raster.paintRow(qint64(y) + Canvas.FirstRow(), reinterpret_cast<QRgb *>(image.scanLine(y)));
+
+    Canvas.Pen.Color = raster.ramp().colorAt(raster.extent());
+    const TFillKind kind = Fill.Orientation > fkBottomLeft ? fkBottomRight : Fill.Orientation;
+    const QPoint end = lastLineEnd(kind, raster.extent(), SW, SH, DW, DH);
+    Canvas.MoveTo(end.x(), end.y());
+}
+
+void DrawFrame(TCanvas &Canvas, int FW, int FH)
+{
+    Canvas.Pen.Color = clBtnShadow;
+    Canvas.Pen.Width = 2;
+    Canvas.MoveTo(0, FH);
+    Canvas.LineTo(0, 0);
+    Canvas.LineTo(FW, 0);
+    Canvas.Pen.Color = clWhite;
+    Canvas.LineTo(FW, FH);
+    Canvas.LineTo(0, FH);
+}

@@ -1,0 +1,145 @@
+#include "FillRaster.h"
+
+#include <algorithm>
+
+namespace {
+
+TFillKind effectiveKind(TFillKind kind)
+{
+    return kind > fkBottomLeft ? fkBottomRight : kind;
+}
+
+qint64 extentOf(TFillKind kind, int sw, int sh, int dw)
+{
+    switch (effectiveKind(kind)) {
+    case fkVertical:
+        return sh;
+    case fkHorizontal:
+        return sw;
+    default:
+        return dw;
+    }
+}
+
+FillRaster::LineFamily family(qint64 origin, int direction, qint64 lastStep, qint64 spanTo)
+{
+    return {true, origin, direction, lastStep, std::min<qint64>(0, spanTo), std::max<qint64>(0, spanTo)};
+}
+
+void fillSpan(QRgb *row, qint64 begin, qint64 end, QRgb colour)
+{
+    if (begin < end)
+        std::fill(row + begin, row + end, colour);
+}
+
+} // namespace
+
+qint64 FillRaster::LineFamily::latestStepAt(qint64 c) const
+{
+    // Lines at c and c + 1 cover c; with direction +-1 the step of a position
+    // p is (p - origin) * direction.
+    qint64 latest = -1;
+    for (qint64 position : {c, c + 1}) {
+        const qint64 step = (position - origin) * direction;
+        if (step >= 0 && step <= lastStep)
+            latest = std::max(latest, step);
+    }
+    return latest;
+}
+
+FillRaster::FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth)
+    : m_extent(extentOf(fill.Orientation, sw, sh, dw)),
+      m_ramp(fill.TopColor, fill.BottomColor, m_extent),
+      m_width(std::max(imageWidth, 0))
+{
+    const qint64 e = m_extent;
+    switch (effectiveKind(fill.Orientation)) {
+    case fkVertical:
+        m_horizontal = family(0, 1, e, sw);
+        break;
+    case fkHorizontal:
+        m_vertical = family(0, 1, e, sh);
+        break;
+    case fkTopLeft:
+        m_vertical = family(0, 1, e, dh);
+        m_horizontal = family(0, 1, e, dw);
+        break;
+    case fkTopRight:
+        m_vertical = family(dw, -1, e, dh);
+        m_horizontal = family(0, 1, e, dw);
+        break;
+    case fkBottomLeft:
+        m_vertical = family(0, 1, e, dh);
+        m_horizontal = family(dh, -1, std::min<qint64>(e, dh), dw);
+        break;
+    default:
+        m_vertical = family(dw, -1, e, dh);
+        m_horizontal = family(dh, -1, std::min<qint64>(e, dh), dw);
+        break;
+    }
+
+    if (!m_vertical.present || e < 0)
+        return;
+    m_columnStep.resize(size_t(m_width));
+    m_columnColor.resize(size_t(m_width));
+    m_coveredBegin = m_width;
+    for (qint64 x = 0; x < m_width; ++x) {
+        const qint64 step = m_vertical.latestStepAt(x);
+        m_columnStep[size_t(x)] = step;
+        if (step >= 0) {
+            m_columnColor[size_t(x)] = m_ramp.rgbAt(step);
+            m_coveredBegin = std::min(m_coveredBegin, x);
+            m_coveredEnd = x + 1;
+        }
+    }
+}
+
+void FillRaster::paintRow(qint64 y, QRgb *row) const
+{
+    if (m_extent < 0)
+        return;
+    const qint64 rowStep = m_horizontal.present ? m_horizontal.latestStepAt(y) : -1;
+    const qint64 hBegin = std::clamp<qint64>(m_horizontal.spanBegin, 0, m_width);
+    const qint64 hEnd = std::clamp<qint64>(m_horizontal.spanEnd, 0, m_width);
+    const bool columnsReachRow = m_vertical.present && m_vertical.spans(y) && m_coveredBegin < m_coveredEnd;
+
+    // Within a row the vertical lines' steps rise (or fall) monotonically
+    // across the covered columns, so the columns where a vertical line is
+    // later than the row's horizontal line form one range [vBegin, vEnd).
+    qint64 vBegin = 0, vEnd = 0;
+    if (columnsReachRow) {
+        const auto first = m_columnStep.begin() + m_coveredBegin;
+        const auto last = m_columnStep.begin() + m_coveredEnd;
+        if (rowStep < 0) {
+            vBegin = m_coveredBegin;
+            vEnd = m_coveredEnd;
+        } else if (m_vertical.direction > 0) {
+            vBegin = std::partition_point(first, last, [&](qint64 s) { return s <= rowStep; }) - m_columnStep.begin();
+            vEnd = m_coveredEnd;
+        } else {
+            vBegin = m_coveredBegin;
+            vEnd = std::partition_point(first, last, [&](qint64 s) { return s > rowStep; }) - m_columnStep.begin();
+        }
+        // Covered columns outside the horizontal line's span keep their vertical colour too.
+        const auto copy = [&](qint64 b, qint64 e) {
+            if (b < e)
+                std::copy(m_columnColor.begin() + b, m_columnColor.begin() + e, row + b);
+        };
+        if (rowStep < 0) {
+            copy(vBegin, vEnd);
+        } else {
+            copy(m_coveredBegin, std::min(m_coveredEnd, hBegin));
+            copy(std::max(vBegin, hBegin), std::min(vEnd, hEnd));
+            copy(std::max(m_coveredBegin, hEnd), m_coveredEnd);
+        }
+    }
+    if (rowStep < 0)
+        return;
+    const QRgb colour = m_ramp.rgbAt(rowStep);
+    if (vBegin < vEnd) {
+        fillSpan(row, hBegin, std::min(hEnd, vBegin), colour);
+        fillSpan(row, std::max(hBegin, vEnd), hEnd, colour);
+    } else {
+        fillSpan(row, hBegin, hEnd, colour);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "FillSettings.h"
+#include "GradientRamp.h"
+
+#include <QRgb>
+
+#include <vector>
+
+// The final pixels of a fill, row by row, without drawing its lines one by one.
+//
+// The fill draws, for each step i, a vertical line, a horizontal line or both
+// (vertical first), with a 2-pixel pen under the canvas's line rule: a line at
+// position p covers the pixel columns or rows p-1 and p. A pixel therefore ends
+// with the colour of the latest line that covers it, and that is found per
+// column (for the vertical family) and per row (for the horizontal one). Any
+// band of rows can be painted on its own; pixels no line covers are left as
+// they are.
+class FillRaster {
+public:
+    // Fails as GradientRamp does when the kind's extent is 0.
+    FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth);
+
+    // The extent E of the kind: the fill has the steps 0..E (none when E < 0).
+    qint64 extent() const { return m_extent; }
+    const GradientRamp &ramp() const { return m_ramp; }
+
+    // Paints picture row y into row, which holds imageWidth pixels.
+    void paintRow(qint64 y, QRgb *row) const;
+
+    // One family of parallel lines: step i's line lies at origin + direction * i
+    // for the steps 0..lastStep and runs over [spanBegin, spanEnd) along its length.
+    struct LineFamily {
+        bool present = false;
+        qint64 origin = 0;
+        int direction = 1;
+        qint64 lastStep = -1;
+        qint64 spanBegin = 0;
+        qint64 spanEnd = 0;
+
+        // The latest step whose line covers pixel row or column c, or -1.
+        qint64 latestStepAt(qint64 c) const;
+        bool spans(qint64 c) const { return c >= spanBegin && c < spanEnd; }
+    };
+
+private:
+    qint64 m_extent;
+    GradientRamp m_ramp;
+    int m_width;
+    LineFamily m_vertical;
+    LineFamily m_horizontal;
+    // Per picture column: the latest vertical step covering it (-1 for none)
+    // and its colour; the covered columns form the range [m_coveredBegin, m_coveredEnd).
+    std::vector<qint64> m_columnStep;
+    std::vector<QRgb> m_columnColor;
+    qint64 m_coveredBegin = 0;
+    qint64 m_coveredEnd = 0;
+};

@@ -1,0 +1,139 @@
+#include "BmpFile.h"
+
+#include "AtomicFile.h"
+#include "Exceptions.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+#include <vector>
+
+namespace {
+
+constexpr qint64 BlockSize = 1 << 20;
+constexpr int HeadersSize = 14 + 40;
+
+void put16(char *&p, quint16 v)
+{
+    qToLittleEndian(v, p);
+    p += 2;
+}
+
+void put32(char *&p, quint32 v)
+{
+    qToLittleEndian(v, p);
+    p += 4;
+}
+
+// Collects what BmpStream produces and hands it to an AtomicFile.
+class AtomicFileDevice : public QIODevice {
+public:
+    explicit AtomicFileDevice(AtomicFile &file) : m_file(file) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        return m_file.write(data, size) ? size : -1;
+    }
+
+private:
+    AtomicFile &m_file;
+};
+
+} // namespace
+
+BmpStream::BmpStream(QIODevice &device, int width, int height)
+    : m_device(device), m_width(width), m_height(height),
+      m_rowBytes((qint64(width) * 3 + 3) / 4 * 4)
+{
+    m_block.reserve(BlockSize + m_rowBytes);
+}
+
+qint64 BmpStream::fileSize(int width, int height)
+{
+    return HeadersSize + (qint64(width) * 3 + 3) / 4 * 4 * height;
+}
+
+void BmpStream::writeHeader()
+{
+    char header[HeadersSize];
+    char *p = header;
+    *p++ = 'B';
+    *p++ = 'M';
+    put32(p, quint32(fileSize(m_width, m_height)));
+    put32(p, 0);            // reserved
+    put32(p, HeadersSize);  // offset of the pixels
+    put32(p, 40);           // information header size
+    put32(p, quint32(m_width));
+    put32(p, quint32(m_height)); // positive: rows bottom to top
+    put16(p, 1);            // planes
+    put16(p, 24);           // bits per pixel
+    put32(p, 0);            // no compression
+    put32(p, quint32(m_rowBytes * m_height));
+    put32(p, 3780);         // 96 dots per inch, in pixels per metre
+    put32(p, 3780);
+    put32(p, 0);            // colours used
+    put32(p, 0);            // important colours
+    m_block.append(header, HeadersSize);
+}
+
+void BmpStream::writeRow(const QRgb *pixels)
+{
+    const qsizetype start = m_block.size();
+    m_block.resize(start + m_rowBytes);
+    auto *out = reinterpret_cast<uchar *>(m_block.data() + start);
+    for (int x = 0; x < m_width; ++x) {
+        const QRgb p = pixels[x];
+        *out++ = uchar(qBlue(p));
+        *out++ = uchar(qGreen(p));
+        *out++ = uchar(qRed(p));
+    }
+    for (qint64 pad = qint64(m_width) * 3; pad < m_rowBytes; ++pad)
+        *out++ = 0;
+    if (m_block.size() >= BlockSize)
+        flushBlock();
+}
+
+void BmpStream::finish()
+{
+    flushBlock();
+}
+
+void BmpStream::flushBlock()
+{
+    if (m_block.isEmpty())
+        return;
+    if (m_device.write(m_block) != m_block.size())
+        throw EWriteError();
+    m_block.resize(0);
+}
+
+void SaveBmpFile(const QString &fileName, int width, int height, const RowSource &rows)
+{
+    AtomicFile file(fileName);
+    if (!file.open())
+        throw EFCreateError(fileName);
+    AtomicFileDevice device(file);
+    BmpStream bmp(device, width, height);
+    bmp.writeHeader();
+    std::vector<QRgb> row(size_t(std::max(width, 0)));
+    for (int y = height - 1; y >= 0; --y) {
+        rows(y, row.data());
+        bmp.writeRow(row.data());
+    }
+    bmp.finish();
+    if (!file.commit())
+        throw EWriteError();
+}
+
+void SaveBitmapToFile(const QImage &image, const QString &fileName)
+{
+    const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    SaveBmpFile(fileName, rgb.width(), rgb.height(), [&rgb](int y, QRgb *row) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        std::copy(line, line + rgb.width(), row);
+    });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// Every failure of the platform layer and of the program is one of these. The
+// message is the text the user sees in the error box.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString &Message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// A text that is neither a colour name nor an integer.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    static EConvertError NotAnInteger(const QString &text)
+    {
+        return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    }
+};
+
+// Division of a non-zero value by zero.
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide() : Exception(QStringLiteral("Floating point division by zero")) {}
+};
+
+// 0 / 0 and other undefined arithmetic.
+class EInvalidOp : public Exception {
+public:
+    EInvalidOp() : Exception(QStringLiteral("Invalid floating point operation")) {}
+};
+
+// The settings file could not be written.
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+    static EIniFileException UnableToWrite(const QString &fileName)
+    {
+        return EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
+    }
+};
+
+// A picture file could not be created.
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(const QString &fileName)
+        : Exception(QStringLiteral("Cannot create file %1").arg(fileName)) {}
+};
+
+// Writing a picture file failed part way.
+class EWriteError : public Exception {
+public:
+    EWriteError() : Exception(QStringLiteral("Stream write error")) {}
+};

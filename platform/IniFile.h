@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+// One INI file, read afresh for every read and rewritten atomically for every
+// write; nothing is cached.
+//
+// Reading: the file is UTF-8 (a leading byte-order mark is skipped) with LF or
+// CRLF line ends. A line "[name]" opens a section; "key=value" sets a key;
+// blanks and tabs around names and values are dropped; lines starting with ';'
+// or '#' and lines without '=' are ignored. Names compare without regard to
+// case, and the first section and the first key of a name win. A value is
+// cut after 2047 characters. A missing or unreadable file reads as empty.
+//
+// Writing replaces the value of the first matching key in place, or adds the
+// key at the end of the first matching section, or adds the section at the
+// end of the file. Every other byte of the file stays as it was.
+class TIniFile {
+public:
+    explicit TIniFile(QString fileName);
+
+    const QString &FileName() const { return m_fileName; }
+
+    QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
+    // The value read by the integer-text rule; defaultValue when the key is
+    // absent, empty or not a number.
+    qint32 ReadInteger(const QString &section, const QString &key, qint32 defaultValue) const;
+
+    // Fails with "Unable to write to <file>"; a value holding a line break is
+    // refused the same way, since it would spill into further lines.
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    void WriteInteger(const QString &section, const QString &key, qint32 value);
+
+    static constexpr qsizetype MaxValueLength = 2047;
+
+private:
+    QString m_fileName;
+};

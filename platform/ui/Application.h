@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class QWidget;
+
+// The application object: its title, message dispatch and the one error box.
+class TApplication : public QApplication {
+public:
+    TApplication(int &argc, char **argv);
+
+    // Task-bar text, and the caption of every error box and message box.
+    static QString Title();
+    static void SetTitle(const QString &title);
+
+    // Dispatches every event already waiting, then returns without waiting.
+    static void ProcessMessages();
+
+    // Shows the error box: error icon, one "OK" button, the title as
+    // caption, and the message with a full stop added when its last
+    // character comes after '.' in the character table.
+    static void ShowException(const QString &message);
+    static QString ErrorBoxText(const QString &message);
+
+    // Last line of defence: an exception that escaped a handler is shown
+    // rather than allowed to end the event loop.
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+// Shows what escaped the current exception handler in the error box.
+void ShowCurrentException();
+
+// Runs an event handler; whatever it throws is shown in the error box and
+// the program goes on. Every handler that can fail runs through this.
+template <typename Handler>
+void Guarded(Handler &&handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (...) {
+        ShowCurrentException();
+    }
+}
+
+enum class TCursor { crDefault, crHourGlass };
+
+// Sets the cursor shown over a window.
+void SetCursor(QWidget &window, TCursor cursor);
+TCursor CursorOf(const QWidget &window);

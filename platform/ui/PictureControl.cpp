@@ -1,0 +1,67 @@
+#include "PictureControl.h"
+
+#include <QEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    parent->installEventFilter(this);
+}
+
+void TImage::ClearPicture()
+{
+    m_canvas.reset();
+    m_picture = QImage();
+    update();
+}
+
+TCanvas &TImage::Canvas()
+{
+    if (!m_canvas) {
+        m_picture = QImage(width(), height(), QImage::Format_RGB32);
+        m_picture.fill(Qt::white);
+        m_canvas = std::make_unique<TCanvas>(m_picture);
+    }
+    update();
+    return *m_canvas;
+}
+
+void TImage::SetAlign(TAlign align)
+{
+    m_align = align;
+    fitToParent();
+}
+
+void TImage::SetWidth(int width)
+{
+    resize(width, height());
+    fitToParent();
+}
+
+void TImage::SetHeight(int height)
+{
+    resize(width(), height);
+    fitToParent();
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    if (HasPicture())
+        painter.drawImage(0, 0, m_picture);
+}
+
+bool TImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitToParent();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TImage::fitToParent()
+{
+    if (m_align == TAlign::alClient && parentWidget())
+        setGeometry(parentWidget()->contentsRect());
+}

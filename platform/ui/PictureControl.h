@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+enum class TAlign { alNone, alClient };
+
+// A picture control: shows its bitmap unscaled at its top-left corner.
+// Asking for the canvas while it has no picture first makes a white bitmap of
+// exactly the control's current size. With alClient it keeps covering its
+// parent's whole client area.
+class TImage : public QWidget {
+public:
+    explicit TImage(QWidget *parent);
+
+    bool HasPicture() const { return !m_picture.isNull(); }
+    const QImage &Picture() const { return m_picture; }
+    // Drops the picture (Picture := nil).
+    void ClearPicture();
+    // The canvas of the picture; the caller draws on it and the control
+    // shows the result on its next repaint.
+    TCanvas &Canvas();
+
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitToParent();
+
+    TAlign m_align = TAlign::alNone;
+    QImage m_picture;
+    std::unique_ptr<TCanvas> m_canvas;
+};

@@ -1,0 +1,3 @@
+#include "AppDir.h"
+
+QString AppDir;

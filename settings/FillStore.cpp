@@ -1,0 +1,31 @@
+#include "FillStore.h"
+
+#include "IniAccess.h"
+#include "SettingsKeys.h"
+
+using namespace SettingsKeys;
+
+qint32 LoadFillSettings(TFillSettings &Fill)
+{
+    QString text = ReadIniString(Section, TopColor);
+    if (!text.isEmpty())
+        Fill.TopColor = StringToColor(text);
+    text = ReadIniString(Section, BottomColor);
+    if (!text.isEmpty())
+        Fill.BottomColor = StringToColor(text);
+    const qint32 raw = ReadIniInteger(Section, Orientation);
+    Fill.Orientation = raw <= 0 ? fkVertical : raw > 4 ? fkBottomRight : TFillKind(raw);
+    return raw;
+}
+
+void SaveFillSettings(const TFillSettings &Fill)
+{
+    WriteIniString(Section, TopColor, ColorToString(Fill.TopColor));
+    WriteIniString(Section, BottomColor, ColorToString(Fill.BottomColor));
+    WriteIniInteger(Section, Orientation, Fill.Orientation);
+}
+
+void RecordBmpFileName(const QString &FileName)
+{
+    WriteIniString(Section, LastPicture, FileName);
+}
