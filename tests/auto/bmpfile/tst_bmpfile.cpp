@@ -1,0 +1,129 @@
+#include "BmpFile.h"
+#include "Exceptions.h"
+#include "Sandbox.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QImage sampleImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y + 7) % 256));
+    return image;
+}
+
+quint32 le32(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
+}
+
+// The pixels as ImageMagick reads them, one "x,y: (r,g,b)" line each.
+QImage readWithImageMagick(const QString &fileName)
+{
+    const QString convert = QStandardPaths::findExecutable(QStringLiteral("convert"));
+    if (convert.isEmpty())
+        return QImage();
+    QProcess process;
+    process.start(convert, {QStringLiteral("BMP:") + fileName, QStringLiteral("-depth"), QStringLiteral("8"),
+                            QStringLiteral("txt:-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QImage();
+    const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    // Header: "# ImageMagick pixel enumeration: W,H,max,colourspace"
+    const QList<QByteArray> header = lines.value(0).split(':').value(1).trimmed().split(',');
+    QImage image(header.value(0).toInt(), header.value(1).toInt(), QImage::Format_RGB32);
+    for (const QByteArray &line : lines.mid(1)) {
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> where = line.left(line.indexOf(':')).split(',');
+        const QByteArray rgb = line.mid(line.indexOf('(') + 1, line.indexOf(')') - line.indexOf('(') - 1);
+        const QList<QByteArray> channels = rgb.split(',');
+        image.setPixel(where[0].toInt(), where[1].toInt(),
+                       qRgb(channels[0].toInt(), channels[1].toInt(), channels[2].toInt()));
+    }
+    return image;
+}
+
+} // namespace
+
+class TestBmpFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headerAndRows_data();
+    void headerAndRows();
+    void independentReaderAgrees();
+    void cannotCreateLeavesNothing();
+};
+
+void TestBmpFile::headerAndRows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("rows need padding") << QSize(7, 5) << "a.BMP";
+    QTest::newRow("rows need no padding") << QSize(8, 3) << "b.bmp";
+    QTest::newRow("one pixel") << QSize(1, 1) << "c.bmp";
+    QTest::newRow("other extension still BMP") << QSize(5, 4) << "picture.png";
+}
+
+void TestBmpFile::headerAndRows()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, name);
+    Sandbox sandbox;
+    const QImage image = sampleImage(size.width(), size.height());
+    SaveBitmapToFile(image, sandbox.path(name));
+    const QByteArray bytes = sandbox.readFile(name);
+
+    const int rowBytes = (size.width() * 3 + 3) / 4 * 4;
+    QVERIFY(bytes.startsWith("BM"));
+    QCOMPARE(bytes.size(), 54 + rowBytes * size.height());
+    QCOMPARE(le32(bytes, 2), quint32(bytes.size()));
+    QCOMPARE(le32(bytes, 10), 54u);
+    QCOMPARE(le32(bytes, 14), 40u);
+    QCOMPARE(qint32(le32(bytes, 18)), size.width());
+    QCOMPARE(qint32(le32(bytes, 22)), size.height()); // positive: bottom row first
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(24));
+    // The first stored row is the bottom one, blue-green-red.
+    const QRgb bottomLeft = image.pixel(0, size.height() - 1);
+    QCOMPARE(uchar(bytes[54]), uchar(qBlue(bottomLeft)));
+    QCOMPARE(uchar(bytes[55]), uchar(qGreen(bottomLeft)));
+    QCOMPARE(uchar(bytes[56]), uchar(qRed(bottomLeft)));
+    QCOMPARE(QImage(sandbox.path(name), "BMP").convertToFormat(QImage::Format_RGB32), image);
+    QCOMPARE(sandbox.entries(), QStringList{name});
+}
+
+void TestBmpFile::independentReaderAgrees()
+{
+    Sandbox sandbox;
+    const QImage image = sampleImage(13, 6);
+    SaveBitmapToFile(image, sandbox.path(QStringLiteral("check.bmp")));
+    const QImage read = readWithImageMagick(sandbox.path(QStringLiteral("check.bmp")));
+    if (read.isNull() && qEnvironmentVariableIsEmpty("CI"))
+        QSKIP("ImageMagick's convert is not installed");
+    QCOMPARE(read.size(), image.size());
+    QCOMPARE(read, image);
+}
+
+void TestBmpFile::cannotCreateLeavesNothing()
+{
+    Sandbox sandbox;
+    sandbox.writeFile(QStringLiteral("folder"), "a regular file");
+    const QString target = sandbox.path(QStringLiteral("folder/picture.bmp"));
+    try {
+        SaveBitmapToFile(sampleImage(4, 4), target);
+        QFAIL("no exception");
+    } catch (const EFCreateError &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Cannot create file %1").arg(target));
+    }
+    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("folder")});
+}
+
+QTEST_GUILESS_MAIN(TestBmpFile)
+#include "tst_bmpfile.moc"

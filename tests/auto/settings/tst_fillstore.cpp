@@ -1,0 +1,192 @@
+#include "Exceptions.h"
+#include "FillStore.h"
+#include "IniAccess.h"
+#include "Sandbox.h"
+#include "TrimSpaces.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(TFillSettings)
+
+class TestFillStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trimming_data();
+    void trimming();
+    void noSettingsFile();
+    void orientation_data();
+    void orientation();
+    void topColor_data();
+    void topColor();
+    void badTopColorStopsTheLoad();
+    void badBottomColorKeepsTheTopColor();
+    void saveWritesNamesAndHex();
+    void writeIniStringTrimsBlanks();
+    void recordBmpFileName();
+    void integerAccessors();
+    void writtenValueIsReadBack();
+};
+
+void TestFillStore::trimming_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("both");
+    QTest::newRow("empty") << "" << "" << "" << "";
+    QTest::newRow("blanks only") << "   " << "" << "" << "";
+    QTest::newRow("both ends, one inside") << "  a b  " << "  a b" << "a b  " << "a b";
+    QTest::newRow("tabs stay") << "\ta\t" << "\ta\t" << "\ta\t" << "\ta\t";
+    QTest::newRow("blank inside tab") << " \t x \t " << " \t x \t" << "\t x \t " << "\t x \t";
+}
+
+void TestFillStore::trimming()
+{
+    QFETCH(QString, text);
+    QString s = text;
+    TrimRightSpaces(s);
+    QTEST(s, "right");
+    s = text;
+    TrimLeftSpaces(s);
+    QTEST(s, "left");
+    s = text;
+    TrimSpaces(s);
+    QTEST(s, "both");
+}
+
+void TestFillStore::noSettingsFile()
+{
+    Sandbox sandbox;
+    TFillSettings fill;
+    QCOMPARE(LoadFillSettings(fill), -1);
+    QCOMPARE(fill, (TFillSettings{clAqua, clBlue, fkVertical}));
+    QCOMPARE(sandbox.entries(), QStringList());
+}
+
+void TestFillStore::orientation_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("raw");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("3") << QByteArray("Orientation=3\n") << 3 << 3;
+    QTest::newRow("0") << QByteArray("Orientation=0\n") << 0 << 0;
+    QTest::newRow("7 clamps to 5") << QByteArray("Orientation=7\n") << 7 << 5;
+    QTest::newRow("-3 clamps to 0") << QByteArray("Orientation=-3\n") << -3 << 0;
+    QTest::newRow("not a number") << QByteArray("Orientation=diagonal\n") << -1 << 0;
+    QTest::newRow("hex 0x") << QByteArray("Orientation=0x4\n") << 4 << 4;
+    QTest::newRow("hex x") << QByteArray("Orientation=x4\n") << 4 << 4;
+    QTest::newRow("hex dollar") << QByteArray("Orientation=$4\n") << 4 << 4;
+    QTest::newRow("plus sign") << QByteArray("Orientation=+3\n") << 3 << 3;
+    QTest::newRow("empty") << QByteArray("Orientation=\n") << -1 << 0;
+    QTest::newRow("missing key") << QByteArray("TopColor=clRed\n") << -1 << 0;
+    QTest::newRow("huge") << QByteArray("Orientation=2147483647\n") << 2147483647 << 5;
+    QTest::newRow("overflow") << QByteArray("Orientation=2147483648\n") << -1 << 0;
+}
+
+void TestFillStore::orientation()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, raw);
+    QFETCH(int, kind);
+    Sandbox sandbox;
+    sandbox.writeSettings(line);
+    TFillSettings fill;
+    QCOMPARE(LoadFillSettings(fill), raw);
+    QCOMPARE(int(fill.Orientation), kind);
+}
+
+void TestFillStore::topColor_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<TColor>("color");
+    QTest::newRow("lower-case name") << QByteArray("clred") << clRed;
+    QTest::newRow("dollar hex") << QByteArray("$000000FF") << clRed;
+    QTest::newRow("0x hex") << QByteArray("0x000000FF") << clRed;
+    QTest::newRow("decimal") << QByteArray("255") << clRed;
+    QTest::newRow("name with blanks around it") << QByteArray("   clNavy   ") << clNavy;
+    QTest::newRow("empty keeps the default") << QByteArray("") << clAqua;
+    QTest::newRow("system colour") << QByteArray("clBtnFace") << clBtnFace;
+}
+
+void TestFillStore::topColor()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(TColor, color);
+    Sandbox sandbox;
+    sandbox.writeSettings("TopColor=" + value + "\n");
+    TFillSettings fill;
+    LoadFillSettings(fill);
+    QCOMPARE(fill.TopColor, color);
+}
+
+void TestFillStore::badTopColorStopsTheLoad()
+{
+    Sandbox sandbox;
+    sandbox.writeSettings("TopColor=-$FF\nBottomColor=clRed\nOrientation=1\n");
+    TFillSettings fill{clAqua, clBlue, fkTopLeft};
+    try {
+        LoadFillSettings(fill);
+        QFAIL("no exception");
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.Message(), QStringLiteral("'-$FF' is not a valid integer value"));
+    }
+    QCOMPARE(fill, (TFillSettings{clAqua, clBlue, fkTopLeft}));
+}
+
+void TestFillStore::badBottomColorKeepsTheTopColor()
+{
+    Sandbox sandbox;
+    sandbox.writeSettings("TopColor=clRed\nBottomColor=reddish\nOrientation=1\n");
+    TFillSettings fill{clAqua, clBlue, fkTopLeft};
+    QVERIFY_THROWS_EXCEPTION(EConvertError, LoadFillSettings(fill));
+    QCOMPARE(fill, (TFillSettings{clRed, clBlue, fkTopLeft}));
+}
+
+void TestFillStore::saveWritesNamesAndHex()
+{
+    Sandbox sandbox;
+    SaveFillSettings({clAqua, RGBColor(0x40, 0x80, 0x20), fkBottomRight});
+    QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nTopColor=clAqua\nBottomColor=$00208040\nOrientation=5\n"));
+    TFillSettings fill;
+    QCOMPARE(LoadFillSettings(fill), 5);
+    QCOMPARE(fill, (TFillSettings{clAqua, RGBColor(0x40, 0x80, 0x20), fkBottomRight}));
+}
+
+void TestFillStore::writeIniStringTrimsBlanks()
+{
+    Sandbox sandbox;
+    WriteIniString(QStringLiteral("WALL"), QStringLiteral("Note"), QStringLiteral("  a b  "));
+    QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nNote=a b\n"));
+    QCOMPARE(ReadIniString(QStringLiteral("WALL"), QStringLiteral("Note")), QStringLiteral("a b"));
+}
+
+void TestFillStore::recordBmpFileName()
+{
+    Sandbox sandbox;
+    sandbox.writeSettings("TopColor=clRed\n");
+    RecordBmpFileName(QStringLiteral("/tmp/Картинка 1.BMP  "));
+    QCOMPARE(sandbox.settings(), QStringLiteral("[WALL]\nTopColor=clRed\nNameFBMP_WALL=/tmp/Картинка 1.BMP\n").toUtf8());
+}
+
+void TestFillStore::integerAccessors()
+{
+    Sandbox sandbox;
+    QCOMPARE(ReadIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation")), -1);
+    WriteIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation"), -7);
+    QCOMPARE(ReadIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation")), -7);
+    QCOMPARE(ReadIniString(QStringLiteral("WALL"), QStringLiteral("Orientation")), QStringLiteral("-7"));
+}
+
+void TestFillStore::writtenValueIsReadBack()
+{
+    Sandbox sandbox;
+    SaveFillSettings({clRed, clLime, fkHorizontal});
+    sandbox.writeSettings("TopColor=clNavy\n");
+    TFillSettings fill;
+    LoadFillSettings(fill);
+    QCOMPARE(fill, (TFillSettings{clNavy, clBlue, fkVertical}));
+}
+
+QTEST_GUILESS_MAIN(TestFillStore)
+#include "tst_fillstore.moc"
