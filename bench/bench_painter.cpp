@@ -1,0 +1,36 @@
+// Time of PaintFill + DrawFrame on a picture that is already allocated and
+// touched, for the straight kinds and a corner kind, at common screen sizes.
+// The corner kinds' extent is a little larger, as a bordered window gives.
+#include "FillPainter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void PaintFillAndFrame(benchmark::State &state)
+{
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const TFillSettings fill{clAqua, clBlue, TFillKind(state.range(2))};
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(image);
+    for (auto _ : state) {
+        PaintFill(canvas, fill, width, height, width + 16, height + 39);
+        DrawFrame(canvas, width, height);
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel("kind " + std::to_string(state.range(2)));
+    state.SetBytesProcessed(state.iterations() * qint64(image.sizeInBytes()));
+}
+
+} // namespace
+
+BENCHMARK(PaintFillAndFrame)
+    ->ArgsProduct({{1920}, {1080}, {0, 1, 2}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1, 2}})
+    ->ArgsProduct({{7680}, {4320}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
