@@ -119,11 +119,12 @@ public:
 
     const Line &line(qsizetype i) const { return m_lines[size_t(i)]; }
 
-    // The line end to use for new lines: the file's own, LF for a new file.
+    // The line end to use for new lines: the file's own (LF or CRLF), LF for
+    // a file without any line feed.
     QByteArray lineEnd() const
     {
         for (const Line &l : m_lines) {
-            if (l.end > l.contentEnd)
+            if (m_bytes[l.end - 1] == '\n')
                 return m_bytes.mid(l.contentEnd, l.end - l.contentEnd);
         }
         return "\n";
@@ -143,7 +144,10 @@ std::optional<QByteArray> readBytes(const QString &fileName)
         return QByteArray();
     if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return file.readAll();
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -191,8 +195,10 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     } else {
         const QByteArray entry = key.toUtf8() + '=' + newValue + eol;
         if (m.sectionLine >= 0) {
+            // A section whose last line ends the file without a line feed
+            // (nothing, or a lone CR) needs one, or the key joins that line.
             const Line &last = text.line(m.lastLine);
-            const bool needsEol = last.end == last.contentEnd;
+            const bool needsEol = text.bytes()[last.end - 1] != '\n';
             out.insert(last.end, (needsEol ? eol : QByteArray()) + entry);
         } else {
             if (!out.isEmpty() && !out.endsWith('\n'))

@@ -1,0 +1,263 @@
+// Reading hand-edited settings files, and writing one key into them without
+// disturbing anything else.
+#include "Exceptions.h"
+#include "FillStore.h"
+#include "IniAccess.h"
+#include "IniFile.h"
+#include "Sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Absent = QStringLiteral("<absent>");
+const QString Written = QStringLiteral("new");
+
+// A byte literal that may hold NUL bytes.
+template <size_t N>
+QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
+// Runs `check` as an unprivileged user when the test runs as root (who reads
+// every file whatever its mode); true when it returned true.
+bool runUnprivileged(const std::function<bool()> &check)
+{
+    if (geteuid() != 0)
+        return check();
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        _exit(setgid(nobody) == 0 && setuid(nobody) == 0 && check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editedFile_data();
+    void editedFile();
+    void lineBreakInValueIsRefused_data();
+    void lineBreakInValueIsRefused();
+    void fileIsADirectory();
+    void unreadableFile();
+    void otherProgramChangesFileBetweenAccesses();
+};
+
+// Each row: a settings file as a person or another program left it, what
+// reading one key of [WALL] gives, and the whole file after writing "new" to
+// that key: only that key's line changes, or one line (or the section) is
+// added; every other byte stays.
+void TestIniFile::editedFile_data()
+{
+    QTest::addColumn<QByteArray>("file"); // a null array: no file at all
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArray longValue(3000, 'A');
+
+    QTest::newRow("no file") << QByteArray() << "TopColor" << Absent << QByteArray("[WALL]\nTopColor=new\n");
+    QTest::newRow("empty file") << QByteArray("") << "TopColor" << Absent << QByteArray("[WALL]\nTopColor=new\n");
+    QTest::newRow("CRLF line ends")
+        << QByteArray("[WALL]\r\nTopColor=clRed\r\nOrientation=3\r\n") << "TopColor" << "clRed"
+        << QByteArray("[WALL]\r\nTopColor=new\r\nOrientation=3\r\n");
+    QTest::newRow("CRLF line ends, key added with CRLF")
+        << QByteArray("[WALL]\r\nTopColor=clRed\r\n") << "Orientation" << Absent
+        << QByteArray("[WALL]\r\nTopColor=clRed\r\nOrientation=new\r\n");
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xEF\xBB\xBF[WALL]\nTopColor=clRed\n") << "TopColor" << "clRed"
+        << QByteArray("\xEF\xBB\xBF[WALL]\nTopColor=new\n");
+    QTest::newRow("byte-order mark only, section added")
+        << QByteArray("\xEF\xBB\xBF") << "TopColor" << Absent << QByteArray("\xEF\xBB\xBF\n[WALL]\nTopColor=new\n");
+    QTest::newRow("no newline at the end") << QByteArray("[WALL]\nTopColor=clRed") << "TopColor" << "clRed"
+                                           << QByteArray("[WALL]\nTopColor=new");
+    QTest::newRow("no newline at the end, key added")
+        << QByteArray("[WALL]\nTopColor=clRed") << "Orientation" << Absent
+        << QByteArray("[WALL]\nTopColor=clRed\nOrientation=new\n");
+    QTest::newRow("no newline at the end, section added")
+        << QByteArray("[Other]\na=1") << "TopColor" << Absent << QByteArray("[Other]\na=1\n[WALL]\nTopColor=new\n");
+    QTest::newRow("lone CR does not end a line")
+        << QByteArray("[WALL]\rOrientation=1\r") << "Orientation" << Absent
+        << QByteArray("[WALL]\rOrientation=1\r\nOrientation=new\n");
+    QTest::newRow("blanks and tabs around key, equals sign and value")
+        << QByteArray("[WALL]\n \tTopColor \t= \t clRed \t\nOrientation=3\n") << "TopColor" << "clRed"
+        << QByteArray("[WALL]\n \tTopColor \t= \t new\nOrientation=3\n");
+    QTest::newRow("blanks around the section name")
+        << QByteArray("  [ WALL ]  \nTopColor=clRed\n") << "TopColor" << "clRed"
+        << QByteArray("  [ WALL ]  \nTopColor=new\n");
+    QTest::newRow("blank inside a value stays") << QByteArray("[WALL]\nNameFBMP_WALL=a  b.bmp\n") << "NameFBMP_WALL"
+                                                << "a  b.bmp" << QByteArray("[WALL]\nNameFBMP_WALL=new\n");
+    QTest::newRow("comment lines")
+        << QByteArray("; TopColor=clBlue\n# TopColor=clBlue\n[WALL]\n;TopColor=clBlue\n  # TopColor=clBlue\n"
+                      "TopColor=clRed\n; end\n")
+        << "TopColor" << "clRed"
+        << QByteArray("; TopColor=clBlue\n# TopColor=clBlue\n[WALL]\n;TopColor=clBlue\n  # TopColor=clBlue\n"
+                      "TopColor=new\n; end\n");
+    QTest::newRow("commented-out key, key added after the comment")
+        << QByteArray("[WALL]\n;TopColor=clBlue\n") << "TopColor" << Absent
+        << QByteArray("[WALL]\n;TopColor=clBlue\nTopColor=new\n");
+    QTest::newRow("lines without an equals sign")
+        << QByteArray("[WALL]\nTopColor\njunk line\nTopColor=clRed\n") << "TopColor" << "clRed"
+        << QByteArray("[WALL]\nTopColor\njunk line\nTopColor=new\n");
+    QTest::newRow("empty value") << QByteArray("[WALL]\nTopColor=\nOrientation=3\n") << "TopColor" << ""
+                                 << QByteArray("[WALL]\nTopColor=new\nOrientation=3\n");
+    QTest::newRow("duplicate keys, the first wins")
+        << QByteArray("[WALL]\nTopColor=clRed\nTopColor=clBlue\n") << "TopColor" << "clRed"
+        << QByteArray("[WALL]\nTopColor=new\nTopColor=clBlue\n");
+    QTest::newRow("duplicate sections, only the first is read")
+        << QByteArray("[WALL]\nTopColor=clRed\n\n[Other]\na=1\n[WALL]\nOrientation=4\n") << "Orientation" << Absent
+        << QByteArray("[WALL]\nTopColor=clRed\nOrientation=new\n\n[Other]\na=1\n[WALL]\nOrientation=4\n");
+    QTest::newRow("key only in another section")
+        << QByteArray("[Other]\nTopColor=clRed\n[WALL]\nOrientation=1\n") << "TopColor" << Absent
+        << QByteArray("[Other]\nTopColor=clRed\n[WALL]\nOrientation=1\nTopColor=new\n");
+    QTest::newRow("names in another case, their spelling kept")
+        << QByteArray("[wall]\ntopCOLOR=clRed\n") << "TopColor" << "clRed" << QByteArray("[wall]\ntopCOLOR=new\n");
+    QTest::newRow("value over 2047 characters is cut on reading")
+        << QByteArray("[WALL]\nTopColor=" + longValue + "\nOrientation=3\n") << "TopColor"
+        << QString(longValue.left(2047)) << QByteArray("[WALL]\nTopColor=new\nOrientation=3\n");
+    QTest::newRow("NUL byte inside a value is an ordinary character")
+        << bytes("[WALL]\nTopColor=cl\0Red\nOrientation=3\n") << "TopColor"
+        << QString::fromUtf8("cl\0Red", 6) << QByteArray("[WALL]\nTopColor=new\nOrientation=3\n");
+    QTest::newRow("invalid UTF-8 reads as replacement characters")
+        << QByteArray("[WALL]\nTopColor=\xFF\xC0\x80x\n") << "TopColor" << QString::fromUtf8("\xFF\xC0\x80x")
+        << QByteArray("[WALL]\nTopColor=new\n");
+    QTest::newRow("invalid UTF-8 and NUL elsewhere kept byte for byte")
+        << bytes("[WALL]\nNameFBMP_WALL=\xFF\xFE\0.bmp\nTopColor=clRed\n") << "TopColor" << "clRed"
+        << bytes("[WALL]\nNameFBMP_WALL=\xFF\xFE\0.bmp\nTopColor=new\n");
+    QTest::newRow("key added after the section's last line, before blank lines")
+        << QByteArray("[WALL]\nTopColor=clRed\n\n\n[Other]\na=1\n") << "Orientation" << Absent
+        << QByteArray("[WALL]\nTopColor=clRed\nOrientation=new\n\n\n[Other]\na=1\n");
+}
+
+void TestIniFile::editedFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, read);
+    QFETCH(QByteArray, written);
+
+    Sandbox sandbox;
+    if (!file.isNull())
+        sandbox.writeFile(QStringLiteral("Corvel.ini"), file);
+    TIniFile ini(sandbox.settingsPath());
+
+    QCOMPARE(ini.ReadString(QStringLiteral("WALL"), key, Absent), read);
+    ini.WriteString(QStringLiteral("WALL"), key, Written);
+    QCOMPARE(sandbox.settings(), written);
+    QCOMPARE(ini.ReadString(QStringLiteral("WALL"), key, Absent), Written);
+    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
+}
+
+void TestIniFile::lineBreakInValueIsRefused_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("line feed") << QStringLiteral("a\nTopColor=clRed");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb");
+    QTest::newRow("CRLF at the end") << QStringLiteral("a.bmp\r\n");
+}
+
+// A file name may hold a line break; written as it is, it would become two
+// lines and could set another key. The write is refused and the file kept.
+void TestIniFile::lineBreakInValueIsRefused()
+{
+    QFETCH(QString, value);
+    Sandbox sandbox;
+    const QByteArray before("[WALL]\nNameFBMP_WALL=old.bmp\nTopColor=clBlue\n");
+    sandbox.writeFile(QStringLiteral("Corvel.ini"), before);
+
+    try {
+        RecordBmpFileName(value);
+        QFAIL("the write was not refused");
+    } catch (const EIniFileException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1: the value of \"NameFBMP_WALL\" holds a line break")
+                                  .arg(sandbox.settingsPath()));
+    }
+    QCOMPARE(sandbox.settings(), before);
+    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
+}
+
+void TestIniFile::fileIsADirectory()
+{
+    Sandbox sandbox;
+    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("Corvel.ini")));
+
+    QCOMPARE(ReadIniString(QStringLiteral("WALL"), QStringLiteral("TopColor")), QString());
+    QCOMPARE(ReadIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation")), -1);
+    try {
+        WriteIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation"), 3);
+        QFAIL("writing into a directory was reported as done");
+    } catch (const EIniFileException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1").arg(sandbox.settingsPath()));
+    }
+    QVERIFY(QFileInfo(sandbox.settingsPath()).isDir());
+    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
+}
+
+// A file that exists but cannot be read reads as empty, and is not replaced
+// by a write that could not see what it held.
+void TestIniFile::unreadableFile()
+{
+    Sandbox sandbox;
+    const QByteArray before("[WALL]\nTopColor=clRed\n");
+    sandbox.writeFile(QStringLiteral("Corvel.ini"), before);
+    QVERIFY(QFile::setPermissions(sandbox.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(sandbox.settingsPath(), QFile::WriteOwner | QFile::WriteOther));
+
+    const QString fileName = sandbox.settingsPath();
+    QVERIFY(runUnprivileged([&fileName] {
+        TIniFile ini(fileName);
+        if (ini.ReadString(QStringLiteral("WALL"), QStringLiteral("TopColor"), Absent) != Absent)
+            return false;
+        try {
+            ini.WriteString(QStringLiteral("WALL"), QStringLiteral("Orientation"), QStringLiteral("3"));
+            return false;
+        } catch (const EIniFileException &e) {
+            return e.Message() == QStringLiteral("Unable to write to %1").arg(fileName);
+        }
+    }));
+    QVERIFY(QFile::setPermissions(sandbox.settingsPath(), QFile::ReadOwner | QFile::WriteOwner));
+    QCOMPARE(sandbox.settings(), before);
+    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
+}
+
+// Nothing is cached: each read sees the file as another program left it, and
+// a write keeps what the other program wrote in the meantime.
+void TestIniFile::otherProgramChangesFileBetweenAccesses()
+{
+    Sandbox sandbox;
+    const QString wall = QStringLiteral("WALL");
+    sandbox.writeSettings("TopColor=clRed\n");
+    QCOMPARE(ReadIniString(wall, QStringLiteral("TopColor")), QStringLiteral("clRed"));
+
+    sandbox.writeSettings("TopColor=clLime\nOrientation=4\n");
+    QCOMPARE(ReadIniString(wall, QStringLiteral("TopColor")), QStringLiteral("clLime"));
+    QCOMPARE(ReadIniInteger(wall, QStringLiteral("Orientation")), 4);
+
+    WriteIniString(wall, QStringLiteral("BottomColor"), QStringLiteral("clBlue"));
+    sandbox.writeFile(QStringLiteral("Corvel.ini"), sandbox.settings().replace("Orientation=4", "Orientation=1"));
+    WriteIniString(wall, QStringLiteral("TopColor"), QStringLiteral("clNavy"));
+    QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nTopColor=clNavy\nOrientation=1\nBottomColor=clBlue\n"));
+
+    QVERIFY(QFile::remove(sandbox.settingsPath()));
+    QCOMPARE(ReadIniString(wall, QStringLiteral("TopColor")), QString());
+    QCOMPARE(ReadIniInteger(wall, QStringLiteral("Orientation")), -1);
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

@@ -1,0 +1,38 @@
+// Loading the stored fill from arbitrary settings-file contents: it either
+// fails with the conversion message or gives a valid fill, which saves and
+// loads back unchanged.
+#include "FuzzCheck.h"
+
+#include "AppDir.h"
+#include "Exceptions.h"
+#include "FillStore.h"
+#include "IniAccess.h"
+
+#include <QFile>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    AppDir = FuzzFolder().path() + u'/';
+    {
+        QFile file(SettingsFilePath());
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        FUZZ_CHECK(file.write(reinterpret_cast<const char *>(data), qint64(size)) == qint64(size));
+    }
+
+    TFillSettings fill;
+    qint32 raw = 0;
+    try {
+        raw = LoadFillSettings(fill);
+    } catch (const EConvertError &e) {
+        FUZZ_CHECK(e.Message().startsWith(u'\'') && e.Message().endsWith(u"' is not a valid integer value"));
+        return 0;
+    }
+    FUZZ_CHECK(fill.Orientation == (raw <= 0 ? 0 : raw > 4 ? 5 : raw));
+
+    SaveFillSettings(fill);
+    TFillSettings reloaded;
+    const qint32 reloadedRaw = LoadFillSettings(reloaded);
+    FUZZ_CHECK(reloaded == fill);
+    FUZZ_CHECK(reloadedRaw == fill.Orientation);
+    return 0;
+}
