@@ -45,6 +45,14 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
+void ShowMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, TApplication::Title(), text, QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
 void ShowCurrentException()
 {
     try {

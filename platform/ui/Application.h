@@ -31,6 +31,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// A modal message box centred on the screen: the title as caption, the text,
+// no icon and one "OK" button that both Enter and Esc press.
+void ShowMessage(const QString &text);
+
 // Shows what escaped the current exception handler in the error box.
 void ShowCurrentException();
 

@@ -1,5 +1,7 @@
 #include "SaveDialog.h"
 
+#include "QtUserSettings.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -47,6 +49,9 @@ QStringList TSaveDialog::NameFilters(const QString &filter)
 
 bool TSaveDialog::Execute(QWidget *parent)
 {
+    // Outlives the dialog, which stores its history and view for Qt when it
+    // goes away.
+    const QtUserSettingsDiverted diverted;
     CreatePromptDialog dialog(parent, Options.testFlag(ofCreatePrompt));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -1,0 +1,27 @@
+#include "About.h"
+#include "AppDir.h"
+#include "Application.h"
+#include "Dlgptrn.h"
+#include "ProgramIcon.h"
+#include "main_window.h"
+
+#include <QIcon>
+#include <QPixmap>
+
+#include <memory>
+
+int main(int argc, char *argv[])
+{
+    TApplication app(argc, argv);
+    TApplication::SetTitle(QStringLiteral("Corvel"));
+    TApplication::setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
+
+    std::unique_ptr<TForm1> form(Form1 = new TForm1);
+    std::unique_ptr<TDlgPattern> dialog(DlgPattern = new TDlgPattern);
+    std::unique_ptr<TAboutBox> about(AboutBox = new TAboutBox);
+
+    Form1->showMaximized();
+    const int result = TApplication::exec();
+    AppDir.clear();
+    return result;
+}

@@ -1,0 +1,211 @@
+#include "Dlgptrn.h"
+
+#include "AppDir.h"
+#include "Application.h"
+#include "BitButton.h"
+#include "BmpFile.h"
+#include "FillPainter.h"
+#include "FillStore.h"
+#include "PictureControl.h"
+#include "SaveGlyph.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+TDlgPattern *DlgPattern = nullptr;
+
+namespace {
+
+// The list entries, in fill kind order.
+const QStringList FillKindCaptions = {
+    QStringLiteral("Вертикально"),
+    QStringLiteral("Горизонтально"),
+    QStringLiteral("Диагональ (слева-сверху)"),
+    QStringLiteral("Диагональ (справа-сверху)"),
+    QStringLiteral("Диагональ (слева-снизу)"),
+    QStringLiteral("Диагональ (справа-снизу)"),
+};
+
+QFont dialogFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setBold(true);
+    return font;
+}
+
+// A raised push button drawn by the dialog that never takes the keyboard focus.
+QToolButton *makeSpeedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &bounds)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setAutoRaise(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(bounds);
+    return button;
+}
+
+QLabel *makeSwatch(QWidget *parent, const QString &name, const QRect &bounds)
+{
+    auto *swatch = new QLabel(parent);
+    swatch->setObjectName(name);
+    swatch->setAutoFillBackground(true);
+    swatch->setGeometry(bounds);
+    return swatch;
+}
+
+void showSwatch(QLabel &swatch, TColor color)
+{
+    QPalette palette = swatch.palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(ColorToRgb(color)));
+    swatch.setPalette(palette);
+}
+
+} // namespace
+
+TDlgPattern::TDlgPattern(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("DlgPattern"));
+    setWindowTitle(QStringLiteral("Выбор градиентной заливки"));
+    setFont(dialogFont());
+    setFixedSize(ClientSize);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Заливка : "), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(0, 0, 634, 395);
+    Image1 = new TImage(GroupBox1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(QRect(QPoint(2, 15), PreviewSize));
+
+    Label1 = new QLabel(QStringLiteral("Тип заливки = "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(80, 404, 91, 13);
+
+    CB1 = new QComboBox(this);
+    CB1->setObjectName(QStringLiteral("CB1"));
+    CB1->setEditable(false);
+    CB1->addItems(FillKindCaptions);
+    CB1->setGeometry(176, 400, 225, 21);
+
+    SpeedButton1 = makeSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Цвет N 1"), {416, 400, 97, 25});
+    SpeedButton2 = makeSpeedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Цвет N 2"), {528, 400, 97, 25});
+    LabelColor1 = makeSwatch(this, QStringLiteral("LabelColor1"), {416, 424, 97, 13});
+    LabelColor2 = makeSwatch(this, QStringLiteral("LabelColor2"), {528, 424, 97, 13});
+    SpeedButton3 = makeSpeedButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Сохранить, как файл"),
+                                   {192, 428, 209, 25});
+    SpeedButton3->setIcon(SaveToFileGlyph());
+    SpeedButton3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    OKBtn = new TBitBtn(TBitBtnKind::bkOK, this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(8, 428, 77, 25);
+    OKBtn->setDefault(true);
+    CancelBtn = new TBitBtn(TBitBtnKind::bkCancel, this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    CancelBtn->setGeometry(100, 428, 77, 25);
+
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, CB1);
+
+    SD1.Title = QStringLiteral("Сохранить заливку, как файл-картинку");
+    SD1.Filter = QStringLiteral("Файлы BMP|*.BMP");
+    SD1.DefaultExt = QStringLiteral("BMP");
+    SD1.Options = TSaveDialog::ofOverwritePrompt | TSaveDialog::ofCreatePrompt;
+
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CB1, &QComboBox::activated, this, [this] { Guarded([this] { CB1Change(); }); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton3Click(); }); });
+}
+
+TFillSettings TDlgPattern::Fill() const
+{
+    return {TopColor, BottomColor, Orientation};
+}
+
+bool TDlgPattern::Execute()
+{
+    SD1.InitialDir = AppDir;
+    setFixedSize(ClientSize);
+
+    TFillSettings fill{clAqua, clBlue, fkTopLeft};
+    const qint32 storedKind = LoadFillSettings(fill);
+    TopColor = fill.TopColor;
+    BottomColor = fill.BottomColor;
+    Orientation = fill.Orientation;
+
+    // The list shows the kind as stored: nothing is selected when it is
+    // missing or out of range, although the preview shows the clamped kind.
+    CB1->setCurrentIndex(storedKind >= 0 && storedKind < CB1->count() ? storedKind : -1);
+    showSwatch(*LabelColor1, TopColor);
+    showSwatch(*LabelColor2, BottomColor);
+    DrawPreview();
+
+    placeOnFirstShow();
+    OKBtn->setFocus();
+    if (exec() != QDialog::Accepted)
+        return false;
+    SaveFillSettings(Fill());
+    return true;
+}
+
+void TDlgPattern::placeOnFirstShow()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    QRect frame(QPoint(), OuterSize);
+    frame.moveCenter(screen()->geometry().center());
+    move(frame.topLeft());
+}
+
+void TDlgPattern::DrawPreview()
+{
+    TCanvas &canvas = Image1->Canvas();
+    PaintFill(canvas, Fill(), OuterSize.width(), OuterSize.height(), OuterSize.width(), OuterSize.height());
+    DrawFrame(canvas, OuterSize.width(), OuterSize.height());
+}
+
+void TDlgPattern::CB1Change()
+{
+    const int index = CB1->currentIndex();
+    if (index >= fkVertical && index <= fkBottomRight)
+        Orientation = TFillKind(index);
+    DrawPreview();
+}
+
+void TDlgPattern::SpeedButton1Click()
+{
+    CD.Color = TopColor;
+    if (!CD.Execute(this))
+        return;
+    TopColor = CD.Color;
+    showSwatch(*LabelColor1, TopColor);
+    DrawPreview();
+}
+
+void TDlgPattern::SpeedButton2Click()
+{
+    CD.Color = BottomColor;
+    if (!CD.Execute(this))
+        return;
+    BottomColor = CD.Color;
+    showSwatch(*LabelColor2, BottomColor);
+    DrawPreview();
+}
+
+void TDlgPattern::SpeedButton3Click()
+{
+    if (!SD1.Execute(this))
+        return;
+    BmpFileName = SD1.FileName;
+    SaveBitmapToFile(Image1->Picture(), BmpFileName);
+    RecordBmpFileName(BmpFileName);
+}

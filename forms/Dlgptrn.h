@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Color.h"
+#include "ColorDialog.h"
+#include "FillSettings.h"
+#include "SaveDialog.h"
+
+#include <QDialog>
+#include <QSize>
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class TBitBtn;
+class TImage;
+
+// The fill selection dialog: two colours and a fill kind with a live preview
+// that can itself be saved as a picture file. Each Execute starts from the
+// settings file; OK stores the fill there and leaves it in the fields below.
+class TDlgPattern : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TDlgPattern(QWidget *parent = nullptr);
+
+    QString BmpFileName;
+    TColor TopColor = clAqua;
+    TColor BottomColor = clBlue;
+    TFillKind Orientation = fkTopLeft;
+
+    // Loads the stored fill, previews it and runs the dialog modally. True
+    // after OK, with the fill stored; false after Cancel, nothing stored.
+    // A stored colour that is not a colour fails before the dialog shows; a
+    // failing settings write after OK fails instead of returning.
+    bool Execute();
+    // Repaints the preview from the fields.
+    void DrawPreview();
+
+    void CB1Change();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+    // The client area, and the outer size a dialog window of it has: the
+    // preview lays every fill out over the outer size, whatever frame the
+    // window manager draws around the client area, so the preview is the same
+    // on every desktop.
+    static constexpr QSize ClientSize{634, 462};
+    static constexpr QSize OuterSize{638, 499};
+    static constexpr QSize PreviewSize{630, 378};
+
+    QGroupBox *GroupBox1;
+    TImage *Image1;
+    QLabel *Label1;
+    QComboBox *CB1;
+    QToolButton *SpeedButton1;
+    QToolButton *SpeedButton2;
+    QToolButton *SpeedButton3;
+    QLabel *LabelColor1;
+    QLabel *LabelColor2;
+    TBitBtn *OKBtn;
+    TBitBtn *CancelBtn;
+    TColorDialog CD;
+    TSaveDialog SD1;
+
+private:
+    TFillSettings Fill() const;
+    void placeOnFirstShow();
+
+    bool m_placed = false;
+};
+
+extern TDlgPattern *DlgPattern;

@@ -1,0 +1,15 @@
+#include "ProgramIcon.h"
+
+#include "Canvas.h"
+#include "FillPainter.h"
+
+QImage ProgramIconImage()
+{
+    constexpr int Side = 32;
+    constexpr TColor Orange = RGBColor(255, 128, 0);
+    QImage image(Side, Side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(image);
+    PaintFill(canvas, TFillSettings{Orange, clBlue, fkTopLeft}, Side, Side, Side, Side);
+    return image;
+}

@@ -1,0 +1,246 @@
+#include "main_window.h"
+
+#include "About.h"
+#include "AppDir.h"
+#include "Application.h"
+#include "BmpFile.h"
+#include "Dlgptrn.h"
+#include "FillPainter.h"
+#include "FillStore.h"
+#include "PictureControl.h"
+#include "ProgramDir.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QWindow>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const QString TitleBarShownCaption = QStringLiteral("Заголовок Окна : скрыть");
+const QString TitleBarHiddenCaption = QStringLiteral("Заголовок Окна : показать");
+
+// Sets the window's cursor back to the default when the block it lives in
+// is left, normally or by an exception.
+class DefaultCursorOnExit {
+public:
+    explicit DefaultCursorOnExit(QWidget &window) : m_window(window) {}
+    ~DefaultCursorOnExit() { SetCursor(m_window, TCursor::crDefault); }
+    DefaultCursorOnExit(const DefaultCursorOnExit &) = delete;
+    DefaultCursorOnExit &operator=(const DefaultCursorOnExit &) = delete;
+
+private:
+    QWidget &m_window;
+};
+
+} // namespace
+
+TForm1::TForm1()
+{
+    setWindowTitle(QStringLiteral("Создание BMP-файлов с градиентной заливкой"));
+    move(DesignPosition);
+    resize(DesignClientSize);
+    setWindowState(Qt::WindowMaximized);
+
+    Image1 = new TImage(this);
+    Image1->setGeometry(QRect(QPoint(0, 0), DesignClientSize));
+    Image1->SetAlign(TAlign::alClient);
+
+    buildMenu();
+
+    SD1.Filter = QStringLiteral("BMP-файлы|*.BMP");
+    SD1.DefaultExt = QStringLiteral("BMP");
+    SD1.Options = TSaveDialog::ofOverwritePrompt | TSaveDialog::ofCreatePrompt | TSaveDialog::ofEnableSizing;
+
+    Guarded([this] { FormCreate(); });
+}
+
+void TForm1::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    auto item = [this](const QString &caption, void (TForm1::*handler)()) {
+        QAction *action = PopupMenu1->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+    N7 = item(QStringLiteral("Новая"), &TForm1::N7Click);
+    N5 = item(QStringLiteral("Обновить"), &TForm1::N5Click);
+    N6 = item(QStringLiteral("Сохранить в файл"), &TForm1::N6Click);
+    N4 = PopupMenu1->addSeparator();
+    N1 = item(TitleBarShownCaption, &TForm1::N1Click);
+    N2 = PopupMenu1->addSeparator();
+    N3 = item(QStringLiteral("Закрыть программу"), &TForm1::N3Click);
+    N9 = PopupMenu1->addSeparator();
+    N8 = item(QStringLiteral("?"), &TForm1::N8Click);
+}
+
+TFillSettings TForm1::Fill() const
+{
+    return TFillSettings{TopColor, BottomColor, Orientation};
+}
+
+void TForm1::SetFill(const TFillSettings &fill)
+{
+    TopColor = fill.TopColor;
+    BottomColor = fill.BottomColor;
+    Orientation = fill.Orientation;
+}
+
+void TForm1::FormCreate()
+{
+    AppDir = ProgramDir();
+    SD1.InitialDir = AppDir;
+    TopColor = clAqua;
+    BottomColor = clBlue;
+    Orientation = fkTopLeft;
+    // A colour text that fails to load ends the load there: the fields keep
+    // what was loaded before it and the defaults from it on.
+    TFillSettings fill = Fill();
+    try {
+        LoadFillSettings(fill);
+    } catch (...) {
+        SetFill(fill);
+        throw;
+    }
+    SetFill(fill);
+    // The maximized size is the window manager's to give, and it is known
+    // only once the window is on screen.
+    whenNextExposed([this] { DrawGradient(); });
+}
+
+void TForm1::DrawGradient()
+{
+    SetCursor(*this, TCursor::crHourGlass);
+    TApplication::ProcessMessages();
+    DefaultCursorOnExit resetCursor(*this);
+    Image1->ClearPicture();
+    TCanvas &canvas = Image1->Canvas();
+    const QRect outer = frameGeometry();
+    PaintFill(canvas, Fill(), Image1->width(), Image1->height(), outer.width(), outer.height());
+    DrawFrame(canvas, Image1->width(), Image1->height());
+}
+
+void TForm1::N5Click()
+{
+    SetCursor(*this, TCursor::crHourGlass);
+    Image1->SetAlign(TAlign::alNone);
+    TApplication::ProcessMessages();
+    Image1->SetAlign(TAlign::alClient);
+    DrawGradient();
+    SetCursor(*this, TCursor::crDefault);
+}
+
+void TForm1::FormResize()
+{
+    const QRect outer = frameGeometry();
+    Image1->SetWidth(outer.width());
+    Image1->SetHeight(outer.height());
+}
+
+void TForm1::FormCloseQuery(bool &CanClose)
+{
+    CanClose = true;
+}
+
+void TForm1::N7Click()
+{
+    if (!DlgPattern->Execute())
+        return;
+    TopColor = DlgPattern->TopColor;
+    BottomColor = DlgPattern->BottomColor;
+    Orientation = DlgPattern->Orientation;
+    DrawGradient();
+}
+
+void TForm1::N6Click()
+{
+    if (!SD1.Execute(this))
+        return;
+    SetCursor(*this, TCursor::crHourGlass);
+    TApplication::ProcessMessages();
+    DefaultCursorOnExit resetCursor(*this);
+    N5Click();
+    BmpFileName = SD1.FileName;
+    SaveBitmapToFile(Image1->Picture(), BmpFileName);
+    RecordBmpFileName(BmpFileName);
+    SetCursor(*this, TCursor::crDefault);
+    ShowMessage(QStringLiteral("Готово ..."));
+}
+
+bool TForm1::TitleBarShown() const
+{
+    return !windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+void TForm1::N1Click()
+{
+    const bool show = !TitleBarShown();
+    N1->setText(show ? TitleBarShownCaption : TitleBarHiddenCaption);
+    // Changing the frame takes the window off screen; it comes back in the
+    // state it had, and the picture is fitted once it is on screen again.
+    const Qt::WindowStates state = windowState();
+    setWindowFlag(Qt::FramelessWindowHint, !show);
+    setWindowState(state);
+    SetCursor(*this, TCursor::crHourGlass);
+    whenNextExposed([this] {
+        TApplication::ProcessMessages();
+        N5Click();
+        SetCursor(*this, TCursor::crDefault);
+    });
+    this->show();
+}
+
+void TForm1::N3Click()
+{
+    close();
+}
+
+void TForm1::N8Click()
+{
+    AboutBox->exec();
+}
+
+void TForm1::whenNextExposed(std::function<void()> action)
+{
+    m_onExposed = std::move(action);
+}
+
+bool TForm1::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show && windowHandle())
+        windowHandle()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && m_onExposed) {
+        // Geometry changes queued with the exposure are handled first.
+        QMetaObject::invokeMethod(
+            this, [this, action = std::exchange(m_onExposed, nullptr)] { Guarded(action); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    event->setAccepted(canClose);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        PopupMenu1->popup(event->globalPosition().toPoint());
+    else
+        QWidget::mouseReleaseEvent(event);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "FillSettings.h"
+#include "SaveDialog.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class TImage;
+
+// The main window: shows the current fill over its whole client area and
+// offers every command through its popup menu. It starts maximized; the
+// first picture is painted once the maximized window is first on screen.
+class TForm1 : public QWidget {
+public:
+    // Builds the window and runs FormCreate.
+    TForm1();
+
+    TColor TopColor = clAqua;
+    TColor BottomColor = clBlue;
+    TFillKind Orientation = fkTopLeft;
+    // The name last chosen in SD1.
+    QString BmpFileName;
+
+    TImage *Image1;
+    QMenu *PopupMenu1;
+    QAction *N7; // New
+    QAction *N5; // Refresh
+    QAction *N6; // Save to file
+    QAction *N4;
+    QAction *N1; // title bar toggle
+    QAction *N2;
+    QAction *N3; // Close
+    QAction *N9;
+    QAction *N8; // About
+    TSaveDialog SD1;
+
+    void FormCreate();
+    // Repaints the picture from the fill at Image1's current size; the
+    // corner kinds spread their ramp over the window's outer size.
+    void DrawGradient();
+    void N5Click();
+    void FormResize();
+    void FormCloseQuery(bool &CanClose);
+    void N7Click();
+    void N6Click();
+    void N1Click();
+    void N3Click();
+    void N8Click();
+
+    // Whether the window shows its title bar and border.
+    bool TitleBarShown() const;
+
+    // The bounds the window takes when restored: client area 378 x 348.
+    static constexpr QPoint DesignPosition{317, 125};
+    static constexpr QSize DesignClientSize{378, 348};
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    TFillSettings Fill() const;
+    void SetFill(const TFillSettings &fill);
+    void buildMenu();
+    // Runs `action` once, after the window is next exposed with the size the
+    // window manager gave it.
+    void whenNextExposed(std::function<void()> action);
+
+    std::function<void()> m_onExposed;
+};
+
+extern TForm1 *Form1;

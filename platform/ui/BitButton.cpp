@@ -1,0 +1,40 @@
+#include "BitButton.h"
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+constexpr int GlyphLeft = 2;
+
+} // namespace
+
+TBitBtn::TBitBtn(TBitBtnKind kind, QWidget *parent) : QPushButton(parent), m_kind(kind)
+{
+    const bool ok = kind == TBitBtnKind::bkOK;
+    setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    setIcon(style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+}
+
+void TBitBtn::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+
+    QStyleOptionButton bevel = option;
+    bevel.text.clear();
+    bevel.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, bevel);
+
+    const QRect content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const QSize glyphSize = option.iconSize;
+    const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+    const QRect glyph(GlyphLeft, (height() - glyphSize.height()) / 2, glyphSize.width(), glyphSize.height());
+    painter.drawPixmap(glyph, icon().pixmap(glyphSize, devicePixelRatio(), mode));
+
+    QRect caption = content;
+    caption.setLeft(glyph.right() + 1);
+    painter.drawItemText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
+}

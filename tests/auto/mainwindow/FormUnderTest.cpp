@@ -1,0 +1,61 @@
+#include "FormUnderTest.h"
+
+#include "Canvas.h"
+#include "FillPainter.h"
+#include "PictureControl.h"
+#include "ProgramDir.h"
+
+#include <QTest>
+
+FormUnderTest::FormUnderTest()
+{
+    SetProgramDirForTesting(sandbox.path());
+}
+
+FormUnderTest::~FormUnderTest()
+{
+    m_form.reset();
+    Form1 = nullptr;
+    SetProgramDirForTesting(QString());
+}
+
+TForm1 &FormUnderTest::create()
+{
+    m_form = std::make_unique<TForm1>();
+    Form1 = m_form.get();
+    return *m_form;
+}
+
+void FormUnderTest::show()
+{
+    m_form->showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+}
+
+TForm1 &FormUnderTest::start()
+{
+    create();
+    show();
+    [&] { QTRY_VERIFY(m_form->Image1->HasPicture()); }();
+    return *m_form;
+}
+
+QImage ExpectedPicture(const TFillSettings &fill, QSize picture, QSize outer)
+{
+    QImage image(picture, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(image);
+    PaintFill(canvas, fill, picture.width(), picture.height(), outer.width(), outer.height());
+    DrawFrame(canvas, picture.width(), picture.height());
+    return image;
+}
+
+QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form)
+{
+    return ExpectedPicture(fill, form.Image1->size(), form.frameGeometry().size());
+}
+
+TFillSettings FillOf(const TForm1 &form)
+{
+    return TFillSettings{form.TopColor, form.BottomColor, form.Orientation};
+}

@@ -1,0 +1,181 @@
+#include "Application.h"
+#include "AppDir.h"
+#include "FormUnderTest.h"
+#include "ModalAnswer.h"
+#include "PictureControl.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+// Start-up of the main window, its first picture, Refresh, resizing and
+// closing.
+class TestMainWindowStart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void freshStartPaintsVerticalAquaToBlue();
+    void startWithStoredKind_data();
+    void startWithStoredKind();
+    void badStoredColourStopsStartUp_data();
+    void badStoredColourStopsStartUp();
+    void refreshFitsPictureToResizedWindow();
+    void zeroHighClientAreaFails();
+    void closingIsNeverRefused();
+};
+
+void TestMainWindowStart::initTestCase()
+{
+    TApplication::SetTitle(QStringLiteral("Corvel"));
+}
+
+void TestMainWindowStart::freshStartPaintsVerticalAquaToBlue()
+{
+    FormUnderTest form;
+    form.create();
+    QCOMPARE(AppDir, form.sandbox.path());
+    QCOMPARE(form->SD1.InitialDir, AppDir);
+    QVERIFY(!form->Image1->HasPicture());
+    QCOMPARE(form->windowTitle(), QStringLiteral("Создание BMP-файлов с градиентной заливкой"));
+
+    form.start();
+    QVERIFY(form->isMaximized());
+    const QImage &picture = form->Image1->Picture();
+    QCOMPARE(form->Image1->geometry(), form->rect());
+    QCOMPARE(picture.size(), form->size());
+    QCOMPARE(FillOf(*form), (TFillSettings{clAqua, clBlue, fkVertical}));
+    QCOMPARE(picture, ExpectedPicture(FillOf(*form), *form));
+    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QVERIFY(form.sandbox.entries().isEmpty());
+
+    // Shown again, the window keeps its first picture.
+    const qint64 painted = picture.cacheKey();
+    form->hide();
+    form.show();
+    QTest::qWait(50);
+    QCOMPARE(form->Image1->Picture().cacheKey(), painted);
+}
+
+void TestMainWindowStart::startWithStoredKind_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<TFillKind>("kind");
+    QTest::newRow("vertical") << QByteArray("0") << fkVertical;
+    QTest::newRow("horizontal") << QByteArray("1") << fkHorizontal;
+    QTest::newRow("top left") << QByteArray("2") << fkTopLeft;
+    QTest::newRow("top right") << QByteArray("3") << fkTopRight;
+    QTest::newRow("bottom left") << QByteArray("4") << fkBottomLeft;
+    QTest::newRow("bottom right") << QByteArray("5") << fkBottomRight;
+    QTest::newRow("above the kinds paints as bottom right") << QByteArray("9") << fkBottomRight;
+}
+
+void TestMainWindowStart::startWithStoredKind()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(TFillKind, kind);
+    FormUnderTest form;
+    form.sandbox.writeSettings("TopColor=clRed\nBottomColor=$00808000\nOrientation=" + stored + "\n");
+    form.start();
+    const TFillSettings expected{clRed, clTeal, kind};
+    QCOMPARE(FillOf(*form), expected);
+    QCOMPARE(form->Image1->Picture().size(), form->size());
+    // The corner kinds spread their ramp over the outer size, frame included.
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(expected, form->Image1->size(), form->frameGeometry().size()));
+}
+
+void TestMainWindowStart::badStoredColourStopsStartUp_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<TFillSettings>("kept");
+    QTest::newRow("bad top colour") << QByteArray("TopColor=clNoSuch\nBottomColor=clRed\nOrientation=1\n")
+                                    << QStringLiteral("'clNoSuch' is not a valid integer value.")
+                                    << TFillSettings{clAqua, clBlue, fkTopLeft};
+    QTest::newRow("bad bottom colour") << QByteArray("TopColor=clRed\nBottomColor=12ab\nOrientation=1\n")
+                                       << QStringLiteral("'12ab' is not a valid integer value.")
+                                       << TFillSettings{clRed, clBlue, fkTopLeft};
+}
+
+void TestMainWindowStart::badStoredColourStopsStartUp()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, message);
+    QFETCH(TFillSettings, kept);
+    FormUnderTest form;
+    form.sandbox.writeSettings(stored);
+    SeenMessage error;
+    AnswerMessageBox(error);
+    form.create();
+    QVERIFY(error.shown);
+    QCOMPARE(error.title, QStringLiteral("Corvel"));
+    QCOMPARE(error.text, message);
+    QCOMPARE(error.icon, int(QMessageBox::Critical));
+    QCOMPARE(error.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(FillOf(*form), kept);
+
+    form.show();
+    QTest::qWait(100);
+    QVERIFY(!form->Image1->HasPicture());
+
+    form->N5->trigger();
+    QCOMPARE(form->Image1->Picture().size(), form->size());
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(kept, *form));
+}
+
+void TestMainWindowStart::refreshFitsPictureToResizedWindow()
+{
+    FormUnderTest form;
+    form.start();
+    const QImage first = form->Image1->Picture();
+
+    form->showNormal();
+    form->resize(420, 300);
+    QTRY_COMPARE(form->size(), QSize(420, 300));
+    // A resize alone leaves the picture as it was; the control still covers
+    // the client area.
+    QCOMPARE(form->Image1->Picture(), first);
+    QCOMPARE(form->Image1->geometry(), form->rect());
+
+    form->N5->trigger();
+    QCOMPARE(form->Image1->Picture().size(), QSize(420, 300));
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+}
+
+void TestMainWindowStart::zeroHighClientAreaFails()
+{
+    FormUnderTest form;
+    form.sandbox.writeSettings("TopColor=clRed\nOrientation=0\n");
+    form.start();
+    form->showNormal();
+    form->resize(400, 0);
+    QTRY_COMPARE(form->size(), QSize(400, 0));
+    const qint64 before = form->Image1->Picture().cacheKey();
+
+    SeenMessage error;
+    AnswerMessageBox(error);
+    form->N5->trigger();
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, QStringLiteral("Floating point division by zero."));
+    QCOMPARE(error.icon, int(QMessageBox::Critical));
+    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    // The old picture is gone; the new one has no rows to paint.
+    QVERIFY(form->Image1->Picture().cacheKey() != before);
+    QCOMPARE(form->Image1->Picture().height(), 0);
+}
+
+void TestMainWindowStart::closingIsNeverRefused()
+{
+    FormUnderTest form;
+    form.start();
+    bool canClose = false;
+    form->FormCloseQuery(canClose);
+    QVERIFY(canClose);
+    QVERIFY(form->close());
+    QVERIFY(!form->isVisible());
+}
+
+QTEST_MAIN(TestMainWindowStart)
+#include "tst_mainwindow_start.moc"

@@ -1,0 +1,83 @@
+# Helpers for scripts that show the program on a virtual screen: Xvfb with the
+# openbox window manager, bounded waits, and pixel reading. Source it; call
+# xsession_start once and xsession_stop from an EXIT trap.
+
+XSESSION_PIDS=()
+XSESSION_DIR=""
+
+# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
+# succeeds; fails when SECONDS have passed first.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# Starts a process in the background and remembers it for xsession_stop.
+xsession_spawn() {
+  "$@" &
+  XSESSION_PIDS+=("$!")
+}
+
+_xsession_display_ready() { [ -s "$XSESSION_DIR/display" ]; }
+_xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with openbox on
+# it; exports DISPLAY.
+xsession_start() {
+  local size=${1:-1280x800}
+  XSESSION_DIR=$(mktemp -d)
+  exec 7>"$XSESSION_DIR/display"
+  xsession_spawn Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1
+  exec 7>&-
+  if ! wait_until 20 _xsession_display_ready; then
+    echo "Xvfb did not start:" >&2
+    cat "$XSESSION_DIR/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+  xsession_spawn openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1
+  if ! wait_until 20 _xsession_wm_ready; then
+    echo "openbox did not start:" >&2
+    cat "$XSESSION_DIR/openbox.log" >&2
+    return 1
+  fi
+}
+
+# Ends every process started through xsession_spawn, newest first, and
+# removes the session's temporary folder.
+xsession_stop() {
+  local i pid
+  for ((i = ${#XSESSION_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${XSESSION_PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  XSESSION_PIDS=()
+  [ -z "$XSESSION_DIR" ] || rm -rf "$XSESSION_DIR"
+  XSESSION_DIR=""
+}
+
+# pixel PNG X Y: the pixel's colour as "r,g,b".
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:
+}
+
+# window_geometry WINDOW: sets X, Y (absolute, of the client area), WIDTH and
+# HEIGHT of an X window.
+window_geometry() {
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Saves the whole screen as a PNG.
+screenshot() {
+  import -window root "$1"
+}
