@@ -1,5 +1,23 @@
 #include "AtomicFile.h"
 
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+// The temporary file may stay nameless until the commit (O_TMPFILE), so a
+// name longer than its folder allows would only fail there, after all the
+// writing; it is refused when opening instead.
+bool nameFitsFolder(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const long maxName = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
+    return maxName < 0 || QFile::encodeName(info.fileName()).size() <= maxName;
+}
+
+} // namespace
+
 AtomicFile::AtomicFile(const QString &fileName) : m_file(fileName) {}
 
 // An uncommitted temporary file is removed by QSaveFile.
@@ -7,7 +25,7 @@ AtomicFile::~AtomicFile() = default;
 
 bool AtomicFile::open()
 {
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return nameFitsFolder(m_file.fileName()) && m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool AtomicFile::write(const char *data, qint64 size)

@@ -1,0 +1,205 @@
+// Writes that the disk or the folder makes impossible: the settings write and
+// the picture save each fail with their message, leave the file they would
+// have replaced whole, leave no temporary file and never report success.
+#include "FullDisk.h"
+
+#include "AppDir.h"
+#include "BmpFile.h"
+#include "Exceptions.h"
+#include "FillStore.h"
+#include "IniAccess.h"
+#include "Sandbox.h"
+
+#include <QDir>
+#include <QTest>
+
+namespace {
+
+enum class Failure { FullDisk, FolderGone, FolderIsAFile, NameTooLong, FolderGoneWhileWriting };
+
+const QString Folder = QStringLiteral("target");
+const QByteArray OldSettings("; kept as it is\n[WALL]\nTopColor=clRed\nOrientation=3\n");
+
+QImage picture(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Where the write goes for each failure, prepared in the sandbox. The old
+// file, if one can exist there, is written first.
+struct Target {
+    QString folder;                    // with a trailing '/'
+    std::unique_ptr<FullDisk> disk;
+};
+
+void prepare(Target &target, const Sandbox &sandbox, Failure failure, const QString &oldName,
+             const std::function<void(const QString &)> &writeOld)
+{
+    switch (failure) {
+    case Failure::FullDisk:
+    case Failure::FolderGoneWhileWriting:
+        target.folder = sandbox.path(Folder) + u'/';
+        if (failure == Failure::FullDisk)
+            target.disk = std::make_unique<FullDisk>(target.folder);
+        QDir().mkpath(target.folder);
+        writeOld(target.folder + oldName);
+        break;
+    case Failure::FolderGone:
+        target.folder = sandbox.path(Folder) + u'/';
+        QDir().mkpath(target.folder);
+        QVERIFY(QDir(target.folder).removeRecursively());
+        break;
+    case Failure::FolderIsAFile:
+        sandbox.writeFile(Folder, "a regular file");
+        target.folder = sandbox.path(Folder) + u'/';
+        break;
+    case Failure::NameTooLong:
+        target.folder = sandbox.path(QString(300, u'n')) + u'/';
+        break;
+    }
+}
+
+QByteArray readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Failure)
+
+class TestFailingDisk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void settingsWriteFails_data();
+    void settingsWriteFails();
+    void pictureSaveFails_data();
+    void pictureSaveFails();
+    void pictureFolderDeletedWhileWriting();
+};
+
+void TestFailingDisk::settingsWriteFails_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("full disk") << Failure::FullDisk;
+    QTest::newRow("folder gone") << Failure::FolderGone;
+    QTest::newRow("folder is a regular file") << Failure::FolderIsAFile;
+    QTest::newRow("folder name too long") << Failure::NameTooLong;
+}
+
+void TestFailingDisk::settingsWriteFails()
+{
+    QFETCH(Failure, failure);
+    Sandbox sandbox;
+    const QStringList sandboxBefore = sandbox.entries();
+    Target target;
+    prepare(target, sandbox, failure, QStringLiteral("Corvel.ini"), [](const QString &fileName) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(OldSettings), OldSettings.size());
+    });
+    if (QTest::currentTestFailed())
+        return;
+    AppDir = target.folder;
+    if (target.disk)
+        QVERIFY2(target.disk->fill(0), "neither a tmpfs nor a file-size limit is available");
+    if (target.disk)
+        qInfo("full disk by %s", target.disk->isMounted() ? "a small tmpfs" : "a file-size limit");
+    const QStringList before = entries(target.folder);
+
+    try {
+        TFillSettings fill;
+        fill.TopColor = clLime;
+        SaveFillSettings(fill);
+        QFAIL("the write was reported as done");
+    } catch (const EIniFileException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1").arg(target.folder + QStringLiteral("Corvel.ini")));
+    }
+
+    QCOMPARE(entries(target.folder), before);
+    if (failure == Failure::FullDisk) {
+        QCOMPARE(readAll(target.folder + QStringLiteral("Corvel.ini")), OldSettings);
+        TFillSettings fill;
+        QCOMPARE(LoadFillSettings(fill), 3);
+        QCOMPARE(fill.TopColor, clRed);
+    } else {
+        QCOMPARE(sandbox.entries(), sandboxBefore + (failure == Failure::FolderIsAFile ? QStringList{Folder} : QStringList{}));
+    }
+}
+
+void TestFailingDisk::pictureSaveFails_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("full disk part way") << Failure::FullDisk;
+    QTest::newRow("folder gone") << Failure::FolderGone;
+    QTest::newRow("folder is a regular file") << Failure::FolderIsAFile;
+    QTest::newRow("name too long") << Failure::NameTooLong;
+}
+
+void TestFailingDisk::pictureSaveFails()
+{
+    QFETCH(Failure, failure);
+    Sandbox sandbox;
+    const QString name = failure == Failure::NameTooLong ? QString(300, u'p') + QStringLiteral(".bmp") : QStringLiteral("picture.bmp");
+    Target target;
+    prepare(target, sandbox, failure, name, [](const QString &fileName) {
+        SaveBitmapToFile(picture(10, 10, qRgb(1, 2, 3)), fileName);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    if (failure == Failure::NameTooLong)
+        target.folder = sandbox.path();
+    const QString fileName = target.folder + name;
+    const QByteArray old = readAll(fileName);
+    if (target.disk)
+        QVERIFY2(target.disk->fill(8192), "neither a tmpfs nor a file-size limit is available");
+    if (target.disk)
+        qInfo("full disk by %s", target.disk->isMounted() ? "a small tmpfs" : "a file-size limit");
+    const QStringList before = entries(target.folder);
+
+    try {
+        // 100 x 100 pixels make a file of 30054 bytes: more than the disk takes.
+        SaveBitmapToFile(picture(100, 100, qRgb(200, 100, 50)), fileName);
+        QFAIL("the save was reported as done");
+    } catch (const EWriteError &e) {
+        QCOMPARE(failure, Failure::FullDisk);
+        QCOMPARE(e.Message(), QStringLiteral("Stream write error"));
+    } catch (const EFCreateError &e) {
+        QVERIFY(failure != Failure::FullDisk);
+        QCOMPARE(e.Message(), QStringLiteral("Cannot create file %1").arg(fileName));
+    }
+
+    QCOMPARE(entries(target.folder), before);
+    QCOMPARE(readAll(fileName), old);
+    if (failure == Failure::FullDisk)
+        QCOMPARE(QImage(fileName, "BMP"), picture(10, 10, qRgb(1, 2, 3)));
+}
+
+// Another program deletes the folder while the picture is being written: the
+// save cannot put the file in place and must say so.
+void TestFailingDisk::pictureFolderDeletedWhileWriting()
+{
+    Sandbox sandbox;
+    const QString folder = sandbox.path(Folder);
+    QVERIFY(QDir().mkpath(folder));
+    const QString fileName = folder + QStringLiteral("/picture.bmp");
+    QVERIFY_THROWS_EXCEPTION(EWriteError, SaveBmpFile(fileName, 2000, 1000, [&folder](int y, QRgb *row) {
+        std::fill(row, row + 2000, qRgb(9, 8, 7));
+        if (y == 500)
+            QDir(folder).removeRecursively();
+    }));
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(sandbox.entries(), QStringList{});
+}
+
+QTEST_GUILESS_MAIN(TestFailingDisk)
+#include "tst_failingdisk.moc"
