@@ -83,7 +83,16 @@ void BmpStream::writeRow(const QRgb *pixels)
     const qsizetype start = m_block.size();
     m_block.resize(start + m_rowBytes);
     auto *out = reinterpret_cast<uchar *>(m_block.data() + start);
-    for (int x = 0; x < m_width; ++x) {
+    int x = 0;
+    // Four pixels at a time become three little-endian words of blue, green, red.
+    for (; x + 4 <= m_width; x += 4, out += 12) {
+        const quint32 p0 = pixels[x] & 0xFFFFFF, p1 = pixels[x + 1] & 0xFFFFFF;
+        const quint32 p2 = pixels[x + 2] & 0xFFFFFF, p3 = pixels[x + 3] & 0xFFFFFF;
+        qToLittleEndian(p0 | p1 << 24, out);
+        qToLittleEndian(p1 >> 8 | p2 << 16, out + 4);
+        qToLittleEndian(p2 >> 16 | p3 << 8, out + 8);
+    }
+    for (; x < m_width; ++x) {
         const QRgb p = pixels[x];
         *out++ = uchar(qBlue(p));
         *out++ = uchar(qGreen(p));
@@ -109,12 +118,8 @@ void BmpStream::flushBlock()
     m_block.resize(0);
 }
 
-void SaveBmpFile(const QString &fileName, int width, int height, const RowSource &rows)
+void WriteBmp(QIODevice &device, int width, int height, const RowSource &rows)
 {
-    AtomicFile file(fileName);
-    if (!file.open())
-        throw EFCreateError(fileName);
-    AtomicFileDevice device(file);
     BmpStream bmp(device, width, height);
     bmp.writeHeader();
     std::vector<QRgb> row(size_t(std::max(width, 0)));
@@ -123,6 +128,15 @@ void SaveBmpFile(const QString &fileName, int width, int height, const RowSource
         bmp.writeRow(row.data());
     }
     bmp.finish();
+}
+
+void SaveBmpFile(const QString &fileName, int width, int height, const RowSource &rows)
+{
+    AtomicFile file(fileName);
+    if (!file.open())
+        throw EFCreateError(fileName);
+    AtomicFileDevice device(file);
+    WriteBmp(device, width, height, rows);
     if (!file.commit())
         throw EWriteError();
 }

@@ -34,6 +34,10 @@ private:
 // Produces row y of the picture into `row` (width pixels).
 using RowSource = std::function<void(int y, QRgb *row)>;
 
+// Streams a width x height picture as BMP to device, asking rows for y =
+// height - 1 down to 0. Fails with EWriteError when the device refuses a block.
+void WriteBmp(QIODevice &device, int width, int height, const RowSource &rows);
+
 // Writes a width x height picture as a BMP file under fileName, whatever its
 // extension, atomically. Fails with EFCreateError when the file cannot be
 // created and EWriteError when writing fails; either way an existing file of

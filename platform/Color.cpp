@@ -50,6 +50,12 @@ const std::array<NamedColor, 42> NamedColors = {{
     {"clNone", clNone},
 }};
 
+// QtGui's standard palette: what a GUI application's palette is built from when
+// the desktop supplies none. QtGui exports it as public ABI but declares it in
+// no installed header. A default-constructed QPalette would not do: without an
+// application it is derived from black.
+QPalette qt_fusionPalette();
+
 namespace {
 
 // Only the letters a to z fold; other characters must match exactly.
@@ -135,7 +141,10 @@ QRgb ColorToRgb(TColor color)
 {
     if (IsSystemColor(color)) {
         const PaletteEntry entry = SystemPalette[quint32(color) - 0x80000000u];
-        const QPalette palette = qGuiApp ? QGuiApplication::palette() : QPalette();
+        // qGuiApp would be a mere cast of a window-free application object.
+        const bool guiApplication = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+        static const QPalette standardPalette = qt_fusionPalette();
+        const QPalette palette = guiApplication ? QGuiApplication::palette() : standardPalette;
         return palette.color(entry.group, entry.role).rgb();
     }
     return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));

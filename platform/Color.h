@@ -76,8 +76,10 @@ TColor StringToColor(const QString &text);
 
 bool IsSystemColor(TColor color);
 // The opaque colour a TColor shows on screen: system colours from the
-// application palette (or Qt's default palette without a GUI application),
-// everything else from its low three bytes.
+// application palette, everything else from its low three bytes. Without a GUI
+// application (the command-line renderer) system colours come from Qt's
+// standard palette, the one a GUI application gets when its desktop supplies
+// none, so both draw the same frame on a desktop without a colour theme.
 QRgb ColorToRgb(TColor color);
 // The TColor of an on-screen colour (high byte zero).
 TColor RgbToColor(QRgb rgb);

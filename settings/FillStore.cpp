@@ -7,13 +7,18 @@ using namespace SettingsKeys;
 
 qint32 LoadFillSettings(TFillSettings &Fill)
 {
-    QString text = ReadIniString(Section, TopColor);
+    return LoadFillSettings(Fill, SettingsFilePath());
+}
+
+qint32 LoadFillSettings(TFillSettings &Fill, const QString &FileName)
+{
+    QString text = ReadIniString(FileName, Section, TopColor);
     if (!text.isEmpty())
         Fill.TopColor = StringToColor(text);
-    text = ReadIniString(Section, BottomColor);
+    text = ReadIniString(FileName, Section, BottomColor);
     if (!text.isEmpty())
         Fill.BottomColor = StringToColor(text);
-    const qint32 raw = ReadIniInteger(Section, Orientation);
+    const qint32 raw = ReadIniInteger(FileName, Section, Orientation);
     Fill.Orientation = raw <= 0 ? fkVertical : raw > 4 ? fkBottomRight : TFillKind(raw);
     return raw;
 }

@@ -9,6 +9,8 @@
 // number). A colour text that is not a colour fails with EConvertError and
 // stops the load there: the later fields keep what they held.
 qint32 LoadFillSettings(TFillSettings &Fill);
+// The same load from the settings file FileName instead.
+qint32 LoadFillSettings(TFillSettings &Fill, const QString &FileName);
 // Stores the fill's three values; fails with EIniFileException, earlier
 // values staying written.
 void SaveFillSettings(const TFillSettings &Fill);

@@ -12,7 +12,12 @@ QString SettingsFilePath()
 
 QString ReadIniString(const QString &Section, const QString &Key)
 {
-    QString value = TIniFile(SettingsFilePath()).ReadString(Section, Key, QString());
+    return ReadIniString(SettingsFilePath(), Section, Key);
+}
+
+QString ReadIniString(const QString &FileName, const QString &Section, const QString &Key)
+{
+    QString value = TIniFile(FileName).ReadString(Section, Key, QString());
     TrimSpaces(value);
     return value;
 }
@@ -25,7 +30,12 @@ void WriteIniString(const QString &Section, const QString &Key, QString Value)
 
 qint32 ReadIniInteger(const QString &Section, const QString &Key)
 {
-    return TIniFile(SettingsFilePath()).ReadInteger(Section, Key, -1);
+    return ReadIniInteger(SettingsFilePath(), Section, Key);
+}
+
+qint32 ReadIniInteger(const QString &FileName, const QString &Section, const QString &Key)
+{
+    return TIniFile(FileName).ReadInteger(Section, Key, -1);
 }
 
 void WriteIniInteger(const QString &Section, const QString &Key, qint32 Value)

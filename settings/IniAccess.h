@@ -15,3 +15,7 @@ void WriteIniString(const QString &Section, const QString &Key, QString Value);
 // The stored integer text's value; -1 when absent, empty or not a number.
 qint32 ReadIniInteger(const QString &Section, const QString &Key);
 void WriteIniInteger(const QString &Section, const QString &Key, qint32 Value);
+
+// The same reads from the settings file FileName instead.
+QString ReadIniString(const QString &FileName, const QString &Section, const QString &Key);
+qint32 ReadIniInteger(const QString &FileName, const QString &Section, const QString &Key);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "RenderJob.h"
+
+class QIODevice;
+
+// Writes the job's picture: as BMP to standardOutput when the output is "-",
+// as PNG when its name ends in ".png" (any case), otherwise as a 24-bit BMP
+// file. Files are written atomically: on any failure no file is left and an
+// existing file of that name stays as it was.
+//
+// BMP is streamed row by row, so memory stays small whatever the size; PNG
+// goes through Qt's writer, which needs the whole 32-bit picture in memory.
+// Fails with EFCreateError, EWriteError or EOutOfMemory.
+void WritePicture(const TRenderJob &job, QIODevice &standardOutput);
+
+bool IsPngName(const QString &fileName);

@@ -1,0 +1,112 @@
+#include "RenderArguments.h"
+
+#include "FillStore.h"
+#include "IniAccess.h"
+#include "OptionValues.h"
+#include "UsageError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+QString dashed(const QCommandLineOption &option)
+{
+    return QStringLiteral("--") + option.names().constFirst();
+}
+
+// A settings file named on the command line must be there to be read; the
+// loading rules themselves would take a missing file for an empty one.
+void requireReadable(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        throw EUsageError(QStringLiteral("--settings: %1 does not exist").arg(fileName));
+    QFile file(fileName);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        throw EUsageError(QStringLiteral("--settings: %1 cannot be read").arg(fileName));
+}
+
+} // namespace
+
+RenderArguments::RenderArguments()
+    : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and ends.")),
+      m_version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Shows the version and ends.")),
+      m_settings(QStringLiteral("settings"),
+                 QStringLiteral("Reads the fill from FILE instead of Corvel.ini beside the program."),
+                 QStringLiteral("FILE")),
+      m_top(QStringLiteral("top"), QStringLiteral("The first colour (step 0): clNavy, $00FF8000, 0xFF, 255..."),
+            QStringLiteral("COLOR")),
+      m_bottom(QStringLiteral("bottom"), QStringLiteral("The second colour (the last step)."), QStringLiteral("COLOR")),
+      m_kind(QStringLiteral("kind"),
+             QStringLiteral("The fill kind: 0-5 or vertical, horizontal, top-left, top-right, bottom-left, "
+                            "bottom-right."),
+             QStringLiteral("KIND")),
+      m_size(QStringLiteral("size"), QStringLiteral("The picture's size (default 1920x1080)."),
+             QStringLiteral("WxH")),
+      m_outer(QStringLiteral("outer"),
+              QStringLiteral("The size the corner kinds spread their ramp over (default: the picture's size)."),
+              QStringLiteral("WxH")),
+      m_noFrame(QStringLiteral("no-frame"), QStringLiteral("Leaves the bevel frame off."))
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("Paints a two-colour gradient picture as a BMP file (PNG when OUTPUT ends in .png)."));
+    m_parser.addOptions({m_help, m_version, m_settings, m_top, m_bottom, m_kind, m_size, m_outer, m_noFrame});
+    m_parser.addPositionalArgument(QStringLiteral("OUTPUT"),
+                                   QStringLiteral("The picture file to write; - writes BMP to standard output."));
+}
+
+void RenderArguments::parse(const QStringList &arguments)
+{
+    if (!m_parser.parse(arguments))
+        throw EUsageError(m_parser.errorText());
+    if (helpRequested() || versionRequested())
+        return;
+    const QStringList positional = m_parser.positionalArguments();
+    if (positional.isEmpty())
+        throw EUsageError(QStringLiteral("no OUTPUT given; name the picture file to write, or - for standard output"));
+    if (positional.size() > 1)
+        throw EUsageError(QStringLiteral("only one OUTPUT may be given, not: %1").arg(positional.join(u' ')));
+}
+
+TFillSettings RenderArguments::loadedFill() const
+{
+    const QString fileName = m_parser.isSet(m_settings) ? m_parser.value(m_settings) : SettingsFilePath();
+    if (m_parser.isSet(m_settings))
+        requireReadable(fileName);
+    TFillSettings fill;
+    try {
+        LoadFillSettings(fill, fileName);
+    } catch (const EConvertError &error) {
+        throw EUsageError(QStringLiteral("%1: %2").arg(fileName, error.Message()));
+    }
+    return fill;
+}
+
+TRenderJob RenderArguments::job() const
+{
+    const auto colorOption = [this](const QCommandLineOption &option) -> std::optional<TColor> {
+        if (!m_parser.isSet(option))
+            return std::nullopt;
+        return ParseColorOption(dashed(option), m_parser.value(option));
+    };
+    TRenderJob job;
+    if (m_parser.isSet(m_size))
+        job.Size = ParseSizeOption(dashed(m_size), m_parser.value(m_size));
+    job.Outer = m_parser.isSet(m_outer) ? ParseSizeOption(dashed(m_outer), m_parser.value(m_outer)) : job.Size;
+    job.Frame = !m_parser.isSet(m_noFrame);
+    job.Output = m_parser.positionalArguments().constFirst();
+    const std::optional<TColor> top = colorOption(m_top);
+    const std::optional<TColor> bottom = colorOption(m_bottom);
+    const std::optional<TFillKind> kind = m_parser.isSet(m_kind)
+                                              ? std::optional(ParseKindOption(dashed(m_kind), m_parser.value(m_kind)))
+                                              : std::nullopt;
+
+    job.Fill = loadedFill();
+    job.Fill.TopColor = top.value_or(job.Fill.TopColor);
+    job.Fill.BottomColor = bottom.value_or(job.Fill.BottomColor);
+    job.Fill.Orientation = kind.value_or(job.Fill.Orientation);
+    return job;
+}

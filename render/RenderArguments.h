@@ -1,0 +1,42 @@
+#pragma once
+
+#include "RenderJob.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+
+// The command line of corvel-render:
+//   corvel-render [--settings FILE] [--top COLOR] [--bottom COLOR] [--kind KIND]
+//                 [--size WxH] [--outer WxH] [--no-frame] OUTPUT
+class RenderArguments {
+public:
+    RenderArguments();
+
+    // Reads arguments (the program's name first); fails with EUsageError.
+    void parse(const QStringList &arguments);
+
+    bool helpRequested() const { return m_parser.isSet(m_help); }
+    bool versionRequested() const { return m_parser.isSet(m_version); }
+    QString helpText() const { return m_parser.helpText(); }
+
+    // The picture asked for. The fill starts from the defaults, is loaded
+    // over from the settings file by the program's own rules (the --settings
+    // file, else Corvel.ini in AppDir), then --top, --bottom and --kind
+    // override it. Fails with EUsageError; the settings file is only read.
+    TRenderJob job() const;
+
+private:
+    TFillSettings loadedFill() const;
+
+    QCommandLineParser m_parser;
+    QCommandLineOption m_help;
+    QCommandLineOption m_version;
+    QCommandLineOption m_settings;
+    QCommandLineOption m_top;
+    QCommandLineOption m_bottom;
+    QCommandLineOption m_kind;
+    QCommandLineOption m_size;
+    QCommandLineOption m_outer;
+    QCommandLineOption m_noFrame;
+};

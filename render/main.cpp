@@ -1,0 +1,22 @@
+#include "AppDir.h"
+#include "RenderCommand.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // A window-free application object: it needs no display and no platform plugin.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvel-render"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVEL_VERSION));
+    AppDir = QCoreApplication::applicationDirPath() + u'/';
+
+    QFile standardOutput;
+    standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    QTextStream errors(stderr);
+    return RunRenderCommand(QCoreApplication::arguments(), standardOutput, errors);
+}

@@ -1,0 +1,490 @@
+#include "Canvas.h"
+#include "Exceptions.h"
+#include "FillPainter.h"
+#include "FillStore.h"
+#include "RenderArguments.h"
+#include "RenderCommand.h"
+#include "Sandbox.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+// Ways to make the program's environment hostile.
+enum class Limit { None, FileSize, AddressSpace, FullStandardOutput };
+
+Q_DECLARE_METATYPE(TFillSettings)
+Q_DECLARE_METATYPE(Limit)
+
+namespace {
+
+const QByteArray NoSettings = "<none>";
+
+// The main window's picture: a white bitmap, PaintFill over it, then the frame.
+QImage windowPicture(const TFillSettings &fill, QSize size, QSize outer, bool frame)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(image);
+    PaintFill(canvas, fill, size.width(), size.height(), outer.width(), outer.height());
+    if (frame)
+        DrawFrame(canvas, size.width(), size.height());
+    return image;
+}
+
+// Empty when equal; otherwise where the pictures first differ.
+QString difference(const QImage &actual, const QImage &expected)
+{
+    if (actual.size() != expected.size())
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
+            if ((a & 0xFFFFFF) != (e & 0xFFFFFF))
+                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
+                    .arg(x).arg(y).arg(a & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(e & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        }
+    }
+    return QString();
+}
+
+QImage decoded(const QByteArray &bytes, const char *format)
+{
+    return QImage::fromData(bytes, format).convertToFormat(QImage::Format_RGB32);
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray output;
+    QString errors;
+};
+
+// Runs a copy of corvel-render placed in the sandbox, so the Corvel.ini
+// beside it is the sandbox's. It gets no display and an unknown platform
+// plugin: a program that needed a GUI application would not start.
+ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limit = Limit::None)
+{
+    const QString program = sandbox.path(QStringLiteral("corvel-render"));
+    if (!QFile::exists(program))
+        QFile::copy(QStringLiteral(CORVEL_RENDER_PATH), program);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(sandbox.path());
+    if (limit == Limit::FullStandardOutput)
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.setChildProcessModifier([limit] {
+        if (limit == Limit::FileSize) {
+            // A file may grow to 4 KiB, as on a nearly full disk; writing
+            // beyond fails instead of raising a signal.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &size);
+        } else if (limit == Limit::AddressSpace) {
+            const rlimit space{rlim_t(1) << 30, rlim_t(1) << 30};
+            setrlimit(RLIMIT_AS, &space);
+        }
+    });
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QStringList withSandboxPaths(QStringList arguments, const Sandbox &sandbox)
+{
+    for (QString &argument : arguments)
+        argument.replace(QLatin1String("{dir}/"), sandbox.path());
+    return arguments;
+}
+
+} // namespace
+
+class RenderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void options_data();
+    void options();
+    void pixels_data();
+    void pixels();
+    void pngReadByAnotherReader_data();
+    void pngReadByAnotherReader();
+    void badInput_data();
+    void badInput();
+    void badSettingsColourGivesTheProgramsMessage_data();
+    void badSettingsColourGivesTheProgramsMessage();
+    void helpAndVersion();
+};
+
+void RenderTest::options_data()
+{
+    QTest::addColumn<QByteArray>("besideProgram");
+    QTest::addColumn<QByteArray>("otherFile");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<TFillSettings>("fill");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<bool>("frame");
+
+    const QSize full(1920, 1080);
+    const QByteArray red = "TopColor=clRed\nBottomColor=$00123456\nOrientation=3\n";
+    const QByteArray lime = "TopColor=clLime\nOrientation=4\n";
+    const QStringList out{QStringLiteral("out.bmp")};
+    const auto args = [&out](std::initializer_list<const char *> list) {
+        QStringList result;
+        for (const char *a : list)
+            result << QString::fromUtf8(a);
+        return result + out;
+    };
+
+    QTest::newRow("no settings file: the first-start fill") << NoSettings << NoSettings << out
+        << TFillSettings{clAqua, clBlue, 0} << full << full << true;
+    QTest::newRow("Corvel.ini beside the program") << red << NoSettings << out
+        << TFillSettings{clRed, 0x123456, 3} << full << full << true;
+    QTest::newRow("orientation beyond 4 in the file paints as 5") << QByteArray("Orientation=7\n") << NoSettings
+        << out << TFillSettings{clAqua, clBlue, 5} << full << full << true;
+    QTest::newRow("--settings instead of Corvel.ini") << red << lime << args({"--settings", "{dir}/other.ini"})
+        << TFillSettings{clLime, clBlue, 4} << full << full << true;
+    QTest::newRow("--top over the file") << red << NoSettings << args({"--top", "clNavy"})
+        << TFillSettings{clNavy, 0x123456, 3} << full << full << true;
+    QTest::newRow("--bottom over the file") << red << NoSettings << args({"--bottom", "$00FF8000"})
+        << TFillSettings{clRed, 0xFF8000, 3} << full << full << true;
+    QTest::newRow("--kind over the file") << red << NoSettings << args({"--kind", "1"})
+        << TFillSettings{clRed, 0x123456, 1} << full << full << true;
+    QTest::newRow("all three over --settings") << red << lime
+        << args({"--kind", "bottom-right", "--settings", "{dir}/other.ini", "--top", "0xFF", "--bottom", "255"})
+        << TFillSettings{0xFF, 0xFF, 5} << full << full << true;
+    QTest::newRow("colour name in any case with blanks") << NoSettings << NoSettings << args({"--top", "  CLnavy "})
+        << TFillSettings{clNavy, clBlue, 0} << full << full << true;
+    QTest::newRow("system colour") << NoSettings << NoSettings << args({"--bottom", "clBtnFace"})
+        << TFillSettings{clAqua, clBtnFace, 0} << full << full << true;
+    QTest::newRow("kind vertical") << red << NoSettings << args({"--kind", "vertical"})
+        << TFillSettings{clRed, 0x123456, 0} << full << full << true;
+    QTest::newRow("kind horizontal") << NoSettings << NoSettings << args({"--kind", "horizontal"})
+        << TFillSettings{clAqua, clBlue, 1} << full << full << true;
+    QTest::newRow("kind top-left") << NoSettings << NoSettings << args({"--kind", "top-left"})
+        << TFillSettings{clAqua, clBlue, 2} << full << full << true;
+    QTest::newRow("kind top-right in capitals") << NoSettings << NoSettings << args({"--kind", "TOP-RIGHT"})
+        << TFillSettings{clAqua, clBlue, 3} << full << full << true;
+    QTest::newRow("kind bottom-left") << NoSettings << NoSettings << args({"--kind", "bottom-left"})
+        << TFillSettings{clAqua, clBlue, 4} << full << full << true;
+    QTest::newRow("kind 5") << NoSettings << NoSettings << args({"--kind", "5"})
+        << TFillSettings{clAqua, clBlue, 5} << full << full << true;
+    QTest::newRow("--size sets the outer size too") << NoSettings << NoSettings << args({"--size", "800x600"})
+        << TFillSettings{clAqua, clBlue, 0} << QSize(800, 600) << QSize(800, 600) << true;
+    QTest::newRow("--outer on its own") << NoSettings << NoSettings << args({"--outer", "3000X2000"})
+        << TFillSettings{clAqua, clBlue, 0} << full << QSize(3000, 2000) << true;
+    QTest::newRow("largest size") << NoSettings << NoSettings << args({"--size", "32767x1", "--outer", "1x32767"})
+        << TFillSettings{clAqua, clBlue, 0} << QSize(32767, 1) << QSize(1, 32767) << true;
+    QTest::newRow("--no-frame") << NoSettings << NoSettings << args({"--no-frame"})
+        << TFillSettings{clAqua, clBlue, 0} << full << full << false;
+}
+
+void RenderTest::options()
+{
+    QFETCH(QByteArray, besideProgram);
+    QFETCH(QByteArray, otherFile);
+    QFETCH(QStringList, arguments);
+    QFETCH(TFillSettings, fill);
+
+    Sandbox sandbox;
+    if (besideProgram != NoSettings)
+        sandbox.writeSettings(besideProgram);
+    if (otherFile != NoSettings)
+        sandbox.writeFile(QStringLiteral("other.ini"), "[WALL]\n" + otherFile);
+    const QStringList before = sandbox.entries();
+    const QByteArray settingsBefore = sandbox.settings();
+
+    RenderArguments command;
+    command.parse(QStringList{QStringLiteral("corvel-render")} + withSandboxPaths(arguments, sandbox));
+    const TRenderJob job = command.job();
+
+    QCOMPARE(job.Fill.TopColor, fill.TopColor);
+    QCOMPARE(job.Fill.BottomColor, fill.BottomColor);
+    QCOMPARE(job.Fill.Orientation, fill.Orientation);
+    QTEST(job.Size, "size");
+    QTEST(job.Outer, "outer");
+    QTEST(job.Frame, "frame");
+    QCOMPARE(job.Output, QStringLiteral("out.bmp"));
+    // Reading the settings writes nothing.
+    QCOMPARE(sandbox.entries(), before);
+    QCOMPARE(sandbox.settings(), settingsBefore);
+}
+
+void RenderTest::pixels_data()
+{
+    QTest::addColumn<TFillSettings>("fill");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<bool>("frame");
+
+    // The window's outer size is a little larger than its picture.
+    const QSize picture(64, 48), window(70, 60);
+    QTest::newRow("vertical") << TFillSettings{clAqua, clBlue, 0} << picture << window << true;
+    QTest::newRow("horizontal") << TFillSettings{0x3080C0, 0xC08030, 1} << picture << window << true;
+    QTest::newRow("top-left") << TFillSettings{clRed, clNavy, 2} << picture << window << true;
+    QTest::newRow("top-right") << TFillSettings{clWhite, clBlack, 3} << picture << window << true;
+    QTest::newRow("bottom-left") << TFillSettings{clYellow, clPurple, 4} << picture << window << true;
+    QTest::newRow("bottom-right") << TFillSettings{clTeal, clMaroon, 5} << picture << window << true;
+    QTest::newRow("no frame") << TFillSettings{clAqua, clBlue, 2} << picture << window << false;
+    QTest::newRow("one colour") << TFillSettings{clGray, clGray, 3} << picture << window << true;
+    QTest::newRow("counting down") << TFillSettings{RGBColor(200, 150, 90), RGBColor(100, 149, 0), 0}
+        << QSize(31, 100) << QSize(31, 100) << true;
+    QTest::newRow("system colours paint by their low bytes") << TFillSettings{clBtnFace, clInfoBk, 2}
+        << picture << window << true;
+    QTest::newRow("high byte ignored") << TFillSettings{TColor(0xFF102030), TColor(0x7F405060), 1}
+        << picture << window << true;
+    QTest::newRow("corner kind taller than its extent") << TFillSettings{clLime, clBlue, 2}
+        << QSize(50, 90) << QSize(30, 40) << true;
+    QTest::newRow("bottom-left, outer lower than wide") << TFillSettings{clLime, clFuchsia, 4}
+        << QSize(60, 40) << QSize(80, 20) << true;
+    QTest::newRow("bottom-right, outer smaller") << TFillSettings{clOlive, clSilver, 5}
+        << QSize(60, 40) << QSize(25, 15) << true;
+    QTest::newRow("1x1") << TFillSettings{clAqua, clBlue, 2} << QSize(1, 1) << QSize(1, 1) << true;
+    QTest::newRow("1x5 horizontal") << TFillSettings{clAqua, clBlue, 1} << QSize(1, 5) << QSize(1, 5) << true;
+    QTest::newRow("5x1 vertical") << TFillSettings{clAqua, clBlue, 0} << QSize(5, 1) << QSize(5, 1) << false;
+    QTest::newRow("odd width, rows padded") << TFillSettings{RGBColor(1, 2, 3), RGBColor(250, 3, 128), 3}
+        << QSize(333, 257) << QSize(345, 290) << true;
+}
+
+// The program's picture, written to a file in-process and by the program
+// itself to standard output, equals the window's for the same fill and sizes.
+void RenderTest::pixels()
+{
+    QFETCH(TFillSettings, fill);
+    QFETCH(QSize, size);
+    QFETCH(QSize, outer);
+    QFETCH(bool, frame);
+
+    Sandbox sandbox;
+    QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
+                          QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
+                          QStringLiteral("--kind"), QString::number(fill.Orientation),
+                          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                          QStringLiteral("--outer"), QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())};
+    if (!frame)
+        arguments << QStringLiteral("--no-frame");
+    const QImage expected = windowPicture(fill, size, outer, frame);
+
+    QBuffer standardOutput;
+    standardOutput.open(QIODevice::WriteOnly);
+    QString errors;
+    QTextStream errorStream(&errors);
+    const QString fileName = sandbox.path(QStringLiteral("picture.bmp"));
+    QCOMPARE(RunRenderCommand(QStringList{QStringLiteral("corvel-render")} + arguments + QStringList{fileName},
+                              standardOutput, errorStream),
+             RenderDone);
+    QCOMPARE(errors, QString());
+    const QByteArray file = sandbox.readFile(QStringLiteral("picture.bmp"));
+    QCOMPARE(difference(decoded(file, "BMP"), expected), QString());
+
+    const ToolRun run = runTool(sandbox, arguments + QStringList{QStringLiteral("-")});
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(difference(decoded(run.output, "BMP"), expected), QString());
+    QVERIFY(run.output == file);
+}
+
+void RenderTest::pngReadByAnotherReader_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<TFillSettings>("fill");
+    QTest::addColumn<bool>("frame");
+
+    QTest::newRow("top-left with frame, .png") << QStringLiteral("wall.png") << TFillSettings{clAqua, clBlue, 2} << true;
+    QTest::newRow("horizontal, .PNG") << QStringLiteral("WALL.PNG") << TFillSettings{clRed, clYellow, 1} << false;
+}
+
+// Python's imaging library, which shares no code with Qt, reads the file.
+void RenderTest::pngReadByAnotherReader()
+{
+    QFETCH(QString, name);
+    QFETCH(TFillSettings, fill);
+    QFETCH(bool, frame);
+
+    Sandbox sandbox;
+    const QSize size(40, 30);
+    QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
+                          QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
+                          QStringLiteral("--kind"), QString::number(fill.Orientation),
+                          QStringLiteral("--size"), QStringLiteral("40x30"), name};
+    if (!frame)
+        arguments.prepend(QStringLiteral("--no-frame"));
+    const ToolRun run = runTool(sandbox, arguments);
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.exitCode, 0);
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                                 "print(im.format, im.size[0], im.size[1], im.mode); "
+                                 "print(im.convert('RGB').tobytes().hex())"),
+                  sandbox.path(name)});
+    QVERIFY2(python.waitForFinished(60000), "python3 did not finish");
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines[0], QByteArray("PNG 40 30 RGB"));
+
+    const QImage expected = windowPicture(fill, size, size, frame).convertToFormat(QImage::Format_RGB888);
+    QByteArray expectedBytes;
+    for (int y = 0; y < size.height(); ++y)
+        expectedBytes.append(reinterpret_cast<const char *>(expected.constScanLine(y)), size.width() * 3);
+    QCOMPARE(lines[1], expectedBytes.toHex());
+}
+
+void RenderTest::badInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Limit>("limit");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const auto row = [](const char *name, QStringList arguments, Limit limit, int exitCode, const char *message) {
+        QTest::newRow(name) << arguments << limit << exitCode << QString::fromUtf8(message);
+    };
+    const auto withSize = [](const char *size) {
+        return QStringList{QStringLiteral("--size"), QString::fromUtf8(size), QStringLiteral("out.bmp")};
+    };
+
+    row("unknown option", {"--colour", "red", "out.bmp"}, Limit::None, 2, "Unknown option 'colour'.");
+    row("no output", {"--kind", "2"}, Limit::None, 2,
+        "no OUTPUT given; name the picture file to write, or - for standard output");
+    row("two outputs", {"a.bmp", "out.bmp"}, Limit::None, 2, "only one OUTPUT may be given, not: a.bmp out.bmp");
+    row("size without its value", {"out.bmp", "--size"}, Limit::None, 2, "Missing value after '--size'.");
+    row("size without height", withSize("1920"), Limit::None, 2,
+        "--size: '1920' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080");
+    row("size with words", withSize("wide x high"), Limit::None, 2,
+        "--size: 'wide x high' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080");
+    row("size with three sides", withSize("1x2x3"), Limit::None, 2,
+        "--size: '1x2x3' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080");
+    row("zero width", withSize("0x10"), Limit::None, 2,
+        "--size: '0x10' has a side of zero or less; both sides must be at least 1");
+    row("negative height", withSize("10x-5"), Limit::None, 2,
+        "--size: '10x-5' has a side of zero or less; both sides must be at least 1");
+    row("zero outer size for a corner kind", {"--kind", "2", "--outer", "0x0", "out.bmp"}, Limit::None, 2,
+        "--outer: '0x0' has a side of zero or less; both sides must be at least 1");
+    row("wider than 32767", withSize("32768x10"), Limit::None, 2,
+        "--size: '32768x10' is too large; a side may be at most 32767 pixels");
+    row("height beyond any integer", withSize("10x99999999999999999999"), Limit::None, 2,
+        "--size: '10x99999999999999999999' is too large; a side may be at most 32767 pixels");
+    row("bad top colour", {"--top", "clNavyBlue", "out.bmp"}, Limit::None, 2,
+        "--top: 'clNavyBlue' is not a colour; give a name such as clNavy or a number such as $00FF8000, 0xFF or 255");
+    row("sign before a hex prefix", {"--bottom", "-$FF", "out.bmp"}, Limit::None, 2,
+        "--bottom: '-$FF' is not a colour; give a name such as clNavy or a number such as $00FF8000, 0xFF or 255");
+    row("empty colour", {"--top", "", "out.bmp"}, Limit::None, 2,
+        "--top: '' is not a colour; give a name such as clNavy or a number such as $00FF8000, 0xFF or 255");
+    row("kind 6", {"--kind", "6", "out.bmp"}, Limit::None, 2,
+        "--kind: '6' is not a fill kind; give 0 to 5 or vertical, horizontal, top-left, top-right, "
+        "bottom-left, bottom-right");
+    row("kind by an unknown name", {"--kind", "diagonal", "out.bmp"}, Limit::None, 2,
+        "--kind: 'diagonal' is not a fill kind; give 0 to 5 or vertical, horizontal, top-left, top-right, "
+        "bottom-left, bottom-right");
+    row("settings file missing", {"--settings", "{dir}/missing.ini", "out.bmp"}, Limit::None, 2,
+        "--settings: {dir}/missing.ini does not exist");
+    row("settings file unreadable", {"--settings", "{dir}/folder", "out.bmp"}, Limit::None, 2,
+        "--settings: {dir}/folder cannot be read");
+    row("output folder missing", {"{dir}/no/such/out.bmp"}, Limit::None, 1, "Cannot create file {dir}/no/such/out.bmp");
+    row("output is a folder", {"{dir}/folder"}, Limit::None, 1, "Cannot create file {dir}/folder");
+    row("disk full, replacing a picture", {"--size", "1000x1000", "a.bmp"}, Limit::FileSize, 1,
+        "Stream write error while writing a.bmp");
+    row("disk full, PNG", {"--size", "1000x1000", "--kind", "3", "out.png"}, Limit::FileSize, 1,
+        "Stream write error while writing out.png");
+    row("standard output full", {"-"}, Limit::FullStandardOutput, 1,
+        "Stream write error while writing standard output");
+    row("PNG larger than memory", {"--size", "20000x20000", "out.png"}, Limit::AddressSpace, 1,
+        "Not enough memory for a 20000x20000 picture");
+}
+
+// A clear one-line message, the exit status, and no file: neither the
+// picture nor a temporary one, and a picture of that name from before stays.
+void RenderTest::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Limit, limit);
+    QFETCH(QString, message);
+
+    Sandbox sandbox;
+    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("folder")));
+    sandbox.writeFile(QStringLiteral("a.bmp"), "an older picture");
+    runTool(sandbox, {QStringLiteral("--version")});
+    const QStringList before = sandbox.entries();
+
+    const ToolRun run = runTool(sandbox, withSandboxPaths(arguments, sandbox), limit);
+    QCOMPARE(run.errors, QStringLiteral("corvel-render: %1\n").arg(message.replace(QLatin1String("{dir}/"), sandbox.path())));
+    QTEST(run.exitCode, "exitCode");
+    QCOMPARE(run.output, QByteArray());
+    QCOMPARE(sandbox.entries(), before);
+    QCOMPARE(sandbox.readFile(QStringLiteral("a.bmp")), QByteArray("an older picture"));
+}
+
+void RenderTest::badSettingsColourGivesTheProgramsMessage_data()
+{
+    QTest::addColumn<bool>("besideProgram");
+    QTest::addColumn<QByteArray>("lines");
+
+    QTest::newRow("bad TopColor in Corvel.ini") << true << QByteArray("TopColor=clNavyBlue\n");
+    QTest::newRow("sign before a hex prefix in BottomColor") << true << QByteArray("BottomColor=-$FF\n");
+    QTest::newRow("bad TopColor in the --settings file") << false << QByteArray("TopColor=  not a colour  \n");
+}
+
+void RenderTest::badSettingsColourGivesTheProgramsMessage()
+{
+    QFETCH(bool, besideProgram);
+    QFETCH(QByteArray, lines);
+
+    Sandbox sandbox;
+    const QString fileName = besideProgram ? sandbox.settingsPath() : sandbox.path(QStringLiteral("other.ini"));
+    sandbox.writeFile(QFileInfo(fileName).fileName(), "[WALL]\n" + lines);
+
+    // What the program shows when it loads the same file at start-up.
+    QString programMessage;
+    try {
+        TFillSettings fill;
+        LoadFillSettings(fill, fileName);
+    } catch (const EConvertError &error) {
+        programMessage = error.Message();
+    }
+    QVERIFY(!programMessage.isEmpty());
+
+    QStringList arguments{QStringLiteral("out.bmp")};
+    if (!besideProgram)
+        arguments << QStringLiteral("--settings") << fileName;
+    const QByteArray settingsBefore = sandbox.readFile(QFileInfo(fileName).fileName());
+    const ToolRun run = runTool(sandbox, arguments);
+    QCOMPARE(run.errors, QStringLiteral("corvel-render: %1: %2\n").arg(fileName, programMessage));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(!QFile::exists(sandbox.path(QStringLiteral("out.bmp"))));
+    QCOMPARE(sandbox.readFile(QFileInfo(fileName).fileName()), settingsBefore);
+}
+
+void RenderTest::helpAndVersion()
+{
+    Sandbox sandbox;
+    const ToolRun help = runTool(sandbox, {QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QCOMPARE(help.errors, QString());
+    for (const char *option : {"--settings <FILE>", "--top <COLOR>", "--bottom <COLOR>", "--kind <KIND>",
+                               "--size <WxH>", "--outer <WxH>", "--no-frame", "--version", "OUTPUT"})
+        QVERIFY2(help.output.contains(option), option);
+
+    const ToolRun version = runTool(sandbox, {QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.output, QByteArray("corvel-render 1.0.0\n"));
+}
+
+QTEST_MAIN(RenderTest)
+#include "tst_render.moc"
