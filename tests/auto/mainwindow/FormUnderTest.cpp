@@ -54,8 +54,3 @@ QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form)
 {
     return ExpectedPicture(fill, form.Image1->size(), form.frameGeometry().size());
 }
-
-TFillSettings FillOf(const TForm1 &form)
-{
-    return TFillSettings{form.TopColor, form.BottomColor, form.Orientation};
-}

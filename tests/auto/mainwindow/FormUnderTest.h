@@ -38,4 +38,9 @@ QImage ExpectedPicture(const TFillSettings &fill, QSize picture, QSize outer);
 // The picture that form should show now for fill, at the size of its Image1
 // and of its outer frame.
 QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form);
-TFillSettings FillOf(const TForm1 &form);
+// The fill a window's TopColor, BottomColor and Orientation fields hold.
+template <typename Window>
+TFillSettings FillOf(const Window &window)
+{
+    return TFillSettings{window.TopColor, window.BottomColor, window.Orientation};
+}

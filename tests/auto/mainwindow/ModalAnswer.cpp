@@ -9,9 +9,35 @@
 #include <QTest>
 #include <QTimer>
 
+namespace {
+
+QObject &pendingAnswers()
+{
+    static QObject *owner = new QObject(qApp);
+    return *owner;
+}
+
+void record(SeenMessage &seen, QMessageBox *box)
+{
+    seen.shown = true;
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons.clear();
+    for (QAbstractButton *button : box->buttons())
+        seen.buttons << button->text().remove(u'&');
+}
+
+} // namespace
+
+void CancelPendingAnswers()
+{
+    qDeleteAll(pendingAnswers().findChildren<QTimer *>(Qt::FindDirectChildrenOnly));
+}
+
 void WhenModal(std::function<bool(QWidget *)> match, std::function<void(QWidget *)> answer)
 {
-    auto *timer = new QTimer(qApp);
+    auto *timer = new QTimer(&pendingAnswers());
     const QDeadlineTimer deadline(5000);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
@@ -45,17 +71,20 @@ void AnswerMessageBox(SeenMessage &seen, const QString &buttonText)
 {
     WhenModal(ModalOf<QMessageBox>(), [&seen, buttonText](QWidget *w) {
         auto *box = static_cast<QMessageBox *>(w);
-        seen.shown = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.buttons.clear();
-        for (QAbstractButton *button : box->buttons())
-            seen.buttons << button->text().remove(u'&');
+        record(seen, box);
         if (QAbstractButton *button = ButtonWithText(box, buttonText))
             button->click();
         else
             box->close();
+    });
+}
+
+void AnswerMessageBoxWithKey(SeenMessage &seen, Qt::Key key)
+{
+    WhenModal(ModalOf<QMessageBox>(), [&seen, key](QWidget *w) {
+        auto *box = static_cast<QMessageBox *>(w);
+        record(seen, box);
+        QTest::keyClick(box, key);
     });
 }
 

@@ -17,8 +17,11 @@ void WhenModal(std::function<bool(QWidget *)> match, std::function<void(QWidget 
 template <typename T>
 std::function<bool(QWidget *)> ModalOf(const QString &title = QString())
 {
-    return [title](QWidget *w) { return qobject_cast<T *>(w) && (title.isNull() || w->windowTitle() == title); };
+    return [title](QWidget *w) { return dynamic_cast<T *>(w) && (title.isNull() || w->windowTitle() == title); };
 }
+
+// Stops every answer still waiting, so none outlives the test that set it.
+void CancelPendingAnswers();
 
 // The push button of w whose text is `text`, or null.
 QAbstractButton *ButtonWithText(QWidget *w, const QString &text);
@@ -35,6 +38,8 @@ struct SeenMessage {
 // Answers the next modal message box by clicking the button with the given
 // text, recording what it showed in `seen`.
 void AnswerMessageBox(SeenMessage &seen, const QString &buttonText = QStringLiteral("OK"));
+// The same, answering by pressing `key` in the box.
+void AnswerMessageBoxWithKey(SeenMessage &seen, Qt::Key key);
 
 // Types `name` into the next file dialog and presses Enter in the name field.
 void AnswerFileDialog(const QString &name);

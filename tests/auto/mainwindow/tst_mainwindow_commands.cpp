@@ -1,0 +1,351 @@
+#include "About.h"
+#include "AppDir.h"
+#include "Application.h"
+#include "BitButton.h"
+#include "Dlgptrn.h"
+#include "FormUnderTest.h"
+#include "ModalAnswer.h"
+#include "PictureControl.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+// The popup menu's commands, driven through the real widgets with every
+// dialog and message box answered from inside its modal loop.
+class TestMainWindowCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void menuOpensWhereRightButtonIsReleased();
+    void newWithOkPaintsChosenFillAtCurrentSize();
+    void newWithCancelChangesNothing();
+    void saveWritesPictureOfCurrentClientArea_data();
+    void saveWritesPictureOfCurrentClientArea();
+    void decliningCreationKeepsSaveDialogOpen();
+    void saveFailures_data();
+    void saveFailures();
+    void titleBarToggleTwiceReturnsToStart();
+    void closeEndsProgram();
+    void aboutBox_data();
+    void aboutBox();
+};
+
+void TestMainWindowCommands::initTestCase()
+{
+    TApplication::SetTitle(QStringLiteral("Corvel"));
+    DlgPattern = new TDlgPattern;
+    AboutBox = new TAboutBox;
+}
+
+void TestMainWindowCommands::cleanupTestCase()
+{
+    delete AboutBox;
+    delete DlgPattern;
+}
+
+void TestMainWindowCommands::cleanup()
+{
+    CancelPendingAnswers();
+}
+
+void TestMainWindowCommands::menuOpensWhereRightButtonIsReleased()
+{
+    FormUnderTest form;
+    form.start();
+    QStringList captions;
+    for (const QAction *action : form->PopupMenu1->actions()) {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QVERIFY(action->shortcut().isEmpty());
+    }
+    QCOMPARE(captions, (QStringList{"Новая", "Обновить", "Сохранить в файл", "-", "Заголовок Окна : скрыть", "-",
+                                    "Закрыть программу", "-", "?"}));
+
+    const QPoint at(120, 80);
+    QTest::mousePress(form->Image1, Qt::RightButton, {}, at);
+    QVERIFY(!form->PopupMenu1->isVisible());
+    QTest::mouseRelease(form->Image1, Qt::RightButton, {}, at);
+    QTRY_VERIFY(form->PopupMenu1->isVisible());
+    QCOMPARE(form->PopupMenu1->pos(), form->Image1->mapToGlobal(at));
+    form->PopupMenu1->close();
+
+    QTest::mouseClick(form->Image1, Qt::LeftButton, {}, at);
+    QTest::qWait(20);
+    QVERIFY(!form->PopupMenu1->isVisible());
+}
+
+void TestMainWindowCommands::newWithOkPaintsChosenFillAtCurrentSize()
+{
+    FormUnderTest form;
+    form.start();
+    form->showNormal();
+    form->resize(500, 360);
+    QTRY_COMPARE(form->Image1->size(), QSize(500, 360));
+
+    WhenModal(ModalOf<TDlgPattern>(), [](QWidget *w) {
+        auto *dialog = static_cast<TDlgPattern *>(w);
+        // No entry is selected without a stored kind: two steps down choose
+        // the second, "horizontal".
+        QTest::keyClick(dialog->CB1, Qt::Key_Down);
+        QTest::keyClick(dialog->CB1, Qt::Key_Down);
+        dialog->OKBtn->click();
+    });
+    form->N7->trigger();
+
+    const TFillSettings chosen{clAqua, clBlue, fkHorizontal};
+    QCOMPARE(FillOf(*DlgPattern), chosen);
+    QCOMPARE(FillOf(*form), chosen);
+    QCOMPARE(form->Image1->Picture().size(), QSize(500, 360));
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(chosen, *form));
+    QVERIFY(form.sandbox.settings().contains("Orientation=1"));
+}
+
+void TestMainWindowCommands::newWithCancelChangesNothing()
+{
+    FormUnderTest form;
+    form.sandbox.writeSettings("TopColor=clRed\nBottomColor=clLime\nOrientation=3\n");
+    form.start();
+    const TFillSettings before = FillOf(*form);
+    const QImage picture = form->Image1->Picture();
+    const QString preview = form.sandbox.path(QStringLiteral("preview.BMP"));
+
+    SeenMessage create;
+    WhenModal(ModalOf<TDlgPattern>(), [&](QWidget *w) {
+        auto *dialog = static_cast<TDlgPattern *>(w);
+        QTest::keyClick(dialog->CB1, Qt::Key_Down);
+        AnswerMessageBox(create, QStringLiteral("Yes"));
+        AnswerFileDialog(QStringLiteral("preview"));
+        dialog->SpeedButton3->click();
+        dialog->CancelBtn->click();
+    });
+    form->N7->trigger();
+
+    QVERIFY(create.shown);
+    QVERIFY(QFile::exists(preview));
+    QCOMPARE(FillOf(*form), before);
+    QCOMPARE(form->Image1->Picture().cacheKey(), picture.cacheKey());
+    QVERIFY(form->BmpFileName.isEmpty());
+    const QByteArray settings = form.sandbox.settings();
+    QVERIFY(settings.contains("Orientation=3"));
+    QVERIFY(settings.contains("NameFBMP_WALL=" + preview.toUtf8()));
+}
+
+void TestMainWindowCommands::saveWritesPictureOfCurrentClientArea_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("closeKey");
+    QTest::newRow("bare name gets .BMP, Esc closes the message") << "picture" << "picture.BMP" << int(Qt::Key_Escape);
+    QTest::newRow("other extension still BMP data, Enter closes the message")
+        << "picture.png" << "picture.png" << int(Qt::Key_Return);
+}
+
+void TestMainWindowCommands::saveWritesPictureOfCurrentClientArea()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(int, closeKey);
+    FormUnderTest form;
+    form.sandbox.writeSettings("TopColor=clRed\nBottomColor=clYellow\nOrientation=4\n");
+    form.start();
+    form->showNormal();
+    form->resize(430, 310);
+    QTRY_COMPARE(form->size(), QSize(430, 310));
+    // The resize left the first picture as it was.
+    QVERIFY(form->Image1->Picture().size() != QSize(430, 310));
+
+    SeenMessage create;
+    SeenMessage ready;
+    AnswerMessageBox(create, QStringLiteral("Yes"));
+    AnswerFileDialog(typed);
+    WhenModal(ModalOf<QMessageBox>(QStringLiteral("Corvel")), [&](QWidget *w) {
+        ready.shown = true;
+        ready.text = static_cast<QMessageBox *>(w)->text();
+        ready.icon = static_cast<QMessageBox *>(w)->icon();
+        ready.buttons = {static_cast<QMessageBox *>(w)->buttons().first()->text()};
+        QTest::keyClick(w, Qt::Key(closeKey));
+    });
+    form->N6->trigger();
+
+    QVERIFY(create.shown);
+    QVERIFY(ready.shown);
+    QCOMPARE(ready.text, QStringLiteral("Готово ..."));
+    QCOMPARE(ready.icon, int(QMessageBox::NoIcon));
+    QCOMPARE(ready.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+
+    const QString path = form.sandbox.path(written);
+    QCOMPARE(form->BmpFileName, path);
+    QCOMPARE(form->SD1.FileName, path);
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("bmp"));
+    const QImage saved = reader.read();
+    QCOMPARE(saved.size(), QSize(430, 310));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), ExpectedPicture(FillOf(*form), *form));
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+    QVERIFY(form.sandbox.settings().contains("NameFBMP_WALL=" + path.toUtf8()));
+}
+
+void TestMainWindowCommands::decliningCreationKeepsSaveDialogOpen()
+{
+    FormUnderTest form;
+    form.start();
+    const qint64 picture = form->Image1->Picture().cacheKey();
+    SeenMessage declined;
+    bool stillOpen = false;
+    AnswerMessageBox(declined, QStringLiteral("No"));
+    WhenModal(ModalOf<QFileDialog>(), [&](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        edit->setText(QStringLiteral("declined"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        stillOpen = QApplication::activeModalWidget() == w;
+        static_cast<QFileDialog *>(w)->reject();
+    });
+    form->N6->trigger();
+
+    QVERIFY(declined.shown);
+    QVERIFY(declined.text.contains(QStringLiteral("declined.BMP")));
+    QVERIFY(stillOpen);
+    QCOMPARE(form.sandbox.entries(), QStringList());
+    QCOMPARE(form->Image1->Picture().cacheKey(), picture);
+    QVERIFY(form->BmpFileName.isEmpty());
+}
+
+void TestMainWindowCommands::saveFailures_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("settingsUnwritable");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("pictureWritten");
+    QTest::newRow("file cannot be created") << "missing/picture" << false << "Cannot create file %1missing/picture.BMP."
+                                            << false;
+    QTest::newRow("settings file cannot be written") << "picture" << true << "Unable to write to %1Corvel.ini." << true;
+}
+
+void TestMainWindowCommands::saveFailures()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, settingsUnwritable);
+    QFETCH(QString, message);
+    QFETCH(bool, pictureWritten);
+    FormUnderTest form;
+    if (settingsUnwritable)
+        QVERIFY(QDir(form.sandbox.path()).mkdir(QStringLiteral("Corvel.ini")));
+    form.start();
+
+    SeenMessage create;
+    SeenMessage error;
+    SeenMessage ready;
+    AnswerMessageBox(create, QStringLiteral("Yes"));
+    AnswerFileDialog(typed);
+    WhenModal(ModalOf<QMessageBox>(QStringLiteral("Corvel")), [&](QWidget *w) {
+        SeenMessage &seen = static_cast<QMessageBox *>(w)->icon() == QMessageBox::Critical ? error : ready;
+        seen.shown = true;
+        seen.text = static_cast<QMessageBox *>(w)->text();
+        static_cast<QMessageBox *>(w)->buttons().first()->click();
+    });
+    form->N6->trigger();
+
+    QVERIFY(create.shown);
+    QVERIFY(error.shown);
+    QCOMPARE(error.text, message.arg(AppDir));
+    QVERIFY(!ready.shown);
+    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    const QString path = AppDir + typed + (typed.contains(u'.') ? "" : ".BMP");
+    QCOMPARE(form->BmpFileName, path);
+    QCOMPARE(QFile::exists(path), pictureWritten);
+    QVERIFY(!form.sandbox.settings().contains("NameFBMP_WALL"));
+}
+
+void TestMainWindowCommands::titleBarToggleTwiceReturnsToStart()
+{
+    FormUnderTest form;
+    form.start();
+    QVERIFY(form->TitleBarShown());
+
+    for (const bool shown : {false, true}) {
+        const qint64 before = form->Image1->Picture().cacheKey();
+        form->N1->trigger();
+        QCOMPARE(form->TitleBarShown(), shown);
+        QCOMPARE(form->N1->text(), shown ? QStringLiteral("Заголовок Окна : скрыть") : QStringLiteral("Заголовок Окна : показать"));
+        QTRY_VERIFY(form->Image1->Picture().cacheKey() != before);
+        QVERIFY(form->isVisible());
+        QVERIFY(form->isMaximized());
+        QCOMPARE(form->Image1->Picture().size(), form->size());
+        QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+        QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    }
+}
+
+void TestMainWindowCommands::closeEndsProgram()
+{
+    FormUnderTest form;
+    form.start();
+    // Run as the program runs: the event loop ends when the window closes.
+    QTimer::singleShot(0, form->N3, &QAction::trigger);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    giveUp.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!form->isVisible());
+}
+
+void TestMainWindowCommands::aboutBox_data()
+{
+    QTest::addColumn<QString>("closeBy");
+    QTest::addColumn<int>("result");
+    QTest::newRow("OK button") << "ok" << int(QDialog::Accepted);
+    QTest::newRow("Enter") << "enter" << int(QDialog::Accepted);
+    QTest::newRow("title bar close button") << "close" << int(QDialog::Rejected);
+}
+
+void TestMainWindowCommands::aboutBox()
+{
+    QFETCH(QString, closeBy);
+    QFETCH(int, result);
+    FormUnderTest form;
+    form.start();
+    bool leftOpenByEsc = false;
+    WhenModal(ModalOf<TAboutBox>(), [&](QWidget *w) {
+        auto *box = static_cast<TAboutBox *>(w);
+        QTest::keyClick(box, Qt::Key_Escape);
+        leftOpenByEsc = box->isVisible();
+        if (closeBy == u"ok")
+            box->OKButton->click();
+        else if (closeBy == u"enter")
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->close();
+    });
+    form->N8->trigger();
+    QVERIFY(leftOpenByEsc);
+    QVERIFY(!AboutBox->isVisible());
+    QCOMPARE(AboutBox->result(), result);
+
+    QCOMPARE(AboutBox->windowTitle(), QStringLiteral("About"));
+    QCOMPARE(AboutBox->size(), TAboutBox::ClientSize);
+    QCOMPARE(AboutBox->ProductName->text(), QStringLiteral("Corvel"));
+    QCOMPARE(AboutBox->ProgramIcon->geometry(), QRect(8, 8, 65, 57));
+    QCOMPARE(AboutBox->Label2->text(), AboutBox->Label1->text());
+    QCOMPARE(AboutBox->Label2->geometry(), AboutBox->Label1->geometry().translated(1, 0));
+    QVERIFY(AboutBox->OKButton->isDefault());
+}
+
+QTEST_MAIN(TestMainWindowCommands)
+#include "tst_mainwindow_commands.moc"
