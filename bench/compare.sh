@@ -49,9 +49,10 @@ for size in "${sizes[@]}"; do
     commands+=(-n "kind $kind $size" "$render ${fill[*]} --kind $kind --size $size $out/render.bmp")
   done
   commands+=(-n "ImageMagick $size" "$magick -size $size gradient:cyan-blue BMP3:$out/magick.bmp")
-  # Not a target: the same picture without the file's sync and rename, to
-  # show what the atomic save costs.
+  # Not targets, but what limits them: the same picture without the atomic
+  # save's sync and rename, and the program's start-up alone.
   commands+=(-n "kind 2 to stdout $size" "$render ${fill[*]} --kind 2 --size $size - > $out/stdout.bmp")
+  commands+=(-n "start-up only $size" "$render --version")
 done
 
 hyperfine --warmup 2 --runs "$runs" --style basic --export-csv "$out/times.csv" "${commands[@]}" >"$out/hyperfine.log"
