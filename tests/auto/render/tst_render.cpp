@@ -27,6 +27,16 @@ namespace {
 
 const QByteArray NoSettings = "<none>";
 
+// AddressSanitizer reserves terabytes of address space as it starts, so a
+// program built with it cannot run under an address-space limit at all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
 // The main window's picture: a white bitmap, PaintFill over it, then the frame.
 QImage windowPicture(const TFillSettings &fill, QSize size, QSize outer, bool frame)
 {
@@ -417,6 +427,8 @@ void RenderTest::badInput()
     QFETCH(Limit, limit);
     QFETCH(QString, message);
 
+    if (limit == Limit::AddressSpace && AddressSanitizer)
+        QSKIP("an address-space limit cannot hold a program built with AddressSanitizer");
     Sandbox sandbox;
     QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("folder")));
     sandbox.writeFile(QStringLiteral("a.bmp"), "an older picture");
