@@ -133,7 +133,6 @@ TFillSettings TDlgPattern::Fill() const
 bool TDlgPattern::Execute()
 {
     SD1.InitialDir = AppDir;
-    setFixedSize(ClientSize);
 
     TFillSettings fill{clAqua, clBlue, fkTopLeft};
     const qint32 storedKind = LoadFillSettings(fill);

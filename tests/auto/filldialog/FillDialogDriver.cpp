@@ -17,7 +17,11 @@ bool Run(TDlgPattern &dialog, const std::function<void()> &whileOpen, Close clos
 {
     WhenModal([&dialog](QWidget *w) { return w == &dialog; },
               [&dialog, whileOpen, close](QWidget *) {
-                  whileOpen();
+                  // The keyboard focus arrives with the activation.
+                  if (QTest::qWaitForWindowActive(&dialog))
+                      whileOpen();
+                  else
+                      QTest::qFail("the fill dialog never became active", __FILE__, __LINE__);
                   if (close == Close::OK)
                       QTest::mouseClick(dialog.OKBtn, Qt::LeftButton);
                   else if (close == Close::Cancel)
