@@ -43,10 +43,11 @@ public:
     void SpeedButton2Click();
     void SpeedButton3Click();
 
-    // The client area, and the outer size a dialog window of it has: the
-    // preview lays every fill out over the outer size, whatever frame the
-    // window manager draws around the client area, so the preview is the same
-    // on every desktop.
+    // The client area, and the outer size a dialog window of it has with a
+    // thin border and a caption. The preview lays every fill out over this
+    // outer size, whatever frame the window manager actually draws, so it
+    // shows the same top-left 630 x 378 part of the fill on every desktop; the
+    // first showing is centred on the screen by it too.
     static constexpr QSize ClientSize{634, 462};
     static constexpr QSize OuterSize{638, 499};
     static constexpr QSize PreviewSize{630, 378};

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Starts Corvel fresh (no Corvel.ini) on a virtual screen with the openbox
-# window manager, opens the fill dialog through the popup menu's "Новая" as a
-# user would, and saves a PNG of the screen and one of the dialog alone.
-#   tools/dialog-screenshot.sh [OUTPUT.png] [PROGRAM]
+# Starts Corvel fresh (no Corvel.ini, or a copy of SETTINGS) on a virtual
+# screen with the openbox window manager, opens the fill dialog through the
+# popup menu's "Новая" as a user would, and saves a PNG of the screen and one
+# of the dialog alone.
+#   tools/dialog-screenshot.sh [OUTPUT.png] [PROGRAM] [SETTINGS]
 # Prints the dialog's client and frame sizes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,6 +20,7 @@ trap cleanup EXIT
 
 work=$(mktemp -d)
 cp "$program" "$work/corvel"
+[ -z "${3:-}" ] || cp "$3" "$work/Corvel.ini"
 
 xsession_start
 xsession_spawn env QT_QPA_PLATFORM=xcb "$work/corvel"
