@@ -1,6 +1,7 @@
 #include "RenderCommand.h"
 
 #include "Exceptions.h"
+#include "OutOfMemory.h"
 #include "PictureOutput.h"
 #include "RenderArguments.h"
 #include "UsageError.h"
@@ -53,8 +54,7 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
     } catch (const Exception &error) {
         return fail(errors, RenderFailed, error.Message());
     } catch (const std::bad_alloc &) {
-        return fail(errors, RenderFailed,
-                    QStringLiteral("Not enough memory for a %1x%2 picture").arg(job.Size.width()).arg(job.Size.height()));
+        return fail(errors, RenderFailed, EOutOfMemory(job.Size.width(), job.Size.height()).Message());
     }
     return RenderDone;
 }
