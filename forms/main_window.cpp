@@ -50,6 +50,10 @@ TForm1::TForm1()
 
     buildMenu();
 
+    m_resizeDeadline.setSingleShot(true);
+    m_resizeDeadline.setInterval(ResizeWait);
+    connect(&m_resizeDeadline, &QTimer::timeout, this, &TForm1::runWhenResized);
+
     SD1.Filter = QStringLiteral("BMP-файлы|*.BMP");
     SD1.DefaultExt = QStringLiteral("BMP");
     SD1.Options = TSaveDialog::ofOverwritePrompt | TSaveDialog::ofCreatePrompt | TSaveDialog::ofEnableSizing;
@@ -178,18 +182,32 @@ void TForm1::N1Click()
 {
     const bool show = !TitleBarShown();
     N1->setText(show ? TitleBarShownCaption : TitleBarHiddenCaption);
-    // Changing the frame takes the window off screen; it comes back in the
-    // state it had, and the picture is fitted once it is on screen again.
-    const Qt::WindowStates state = windowState();
-    setWindowFlag(Qt::FramelessWindowHint, !show);
-    setWindowState(state);
+    SetTitleBarShown(show);
     SetCursor(*this, TCursor::crHourGlass);
-    whenNextExposed([this] {
-        TApplication::ProcessMessages();
+    TApplication::ProcessMessages();
+    auto refresh = [this] {
         N5Click();
         SetCursor(*this, TCursor::crDefault);
-    });
-    this->show();
+    };
+    // A maximized window keeps its state: the window manager grows or shrinks
+    // its client area, later, to fill the screen with or without the frame.
+    // The picture is fitted once that size has arrived (or it is clear that
+    // none comes, as without a window manager).
+    if (isMaximized() && isVisible())
+        whenNextResized(refresh);
+    else
+        refresh();
+}
+
+void TForm1::SetTitleBarShown(bool shown)
+{
+    // The window stays on screen; only its frame goes or comes back, so the
+    // window manager keeps its state.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, !shown);
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
 }
 
 void TForm1::N3Click()
@@ -205,6 +223,19 @@ void TForm1::N8Click()
 void TForm1::whenNextExposed(std::function<void()> action)
 {
     m_onExposed = std::move(action);
+}
+
+void TForm1::whenNextResized(std::function<void()> action)
+{
+    m_onResized = std::move(action);
+    m_resizeDeadline.start();
+}
+
+void TForm1::runWhenResized()
+{
+    m_resizeDeadline.stop();
+    if (m_onResized)
+        Guarded(std::exchange(m_onResized, nullptr));
 }
 
 bool TForm1::event(QEvent *event)
@@ -228,6 +259,11 @@ void TForm1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
+    if (m_onResized) {
+        // Geometry changes queued with this one are handled first.
+        m_resizeDeadline.stop();
+        QMetaObject::invokeMethod(this, &TForm1::runWhenResized, Qt::QueuedConnection);
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

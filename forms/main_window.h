@@ -4,8 +4,10 @@
 #include "SaveDialog.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QAction;
@@ -73,8 +75,17 @@ private:
     // Runs `action` once, after the window is next exposed with the size the
     // window manager gave it.
     void whenNextExposed(std::function<void()> action);
+    // Runs `action` once, after the next resize of the window, or after
+    // ResizeWait when none comes.
+    void whenNextResized(std::function<void()> action);
+    void runWhenResized();
+    void SetTitleBarShown(bool shown);
+
+    static constexpr std::chrono::milliseconds ResizeWait{1000};
 
     std::function<void()> m_onExposed;
+    std::function<void()> m_onResized;
+    QTimer m_resizeDeadline;
 };
 
 extern TForm1 *Form1;

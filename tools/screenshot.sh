@@ -27,7 +27,7 @@ xsession_start
 xsession_spawn env QT_QPA_PLATFORM=xcb "$work/corvel"
 corvel_pid=${XSESSION_PIDS[-1]}
 
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$corvel_pid" --name 'BMP' | head -n1)
+window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$corvel_pid" --name 'BMP' | head -n1)
 window_geometry "$window"
 # The frame's white right edge shows once the picture covers the client area.
 picture_painted() {

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program on a virtual screen with the openbox
+# window manager, driven by xdotool as a user would:
+#   e2e_corvel.sh CORVEL BMP_MATCHES_FILL
+# Starts the program in a temporary folder with a prepared Corvel.ini, saves
+# the picture through the popup menu and the save dialog, checks the file and
+# the recorded name, hides the title bar and checks that the gradient covers
+# the whole screen, then closes the program from the menu. Every wait is
+# bounded; every process it starts is ended on the way out.
+set -euo pipefail
+program=$(realpath "$1")
+checker=$(realpath "$2")
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
+source "$root/tools/xsession.sh"
+
+for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; exit 1; }
+done
+
+work=""
+cleanup() {
+  xsession_stop
+  [ -z "$work" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "windows on screen:" >&2
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    echo "  $id $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+  done
+  exit 1
+}
+step() { echo "-- $*"; }
+
+screen_width=1280
+screen_height=800
+work=$(mktemp -d)
+cp "$program" "$work/corvel"
+printf '[WALL]\nTopColor=clRed\nBottomColor=clBlue\nOrientation=0\n' >"$work/Corvel.ini"
+
+xsession_start "${screen_width}x${screen_height}"
+xsession_spawn env -C "$work" QT_QPA_PLATFORM=xcb "$work/corvel"
+corvel_pid=${XSESSION_PIDS[-1]}
+
+main_window() { xdotool search --all --onlyvisible --pid "$corvel_pid" --name 'BMP' 2>/dev/null | head -n1; }
+active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
+visible_windows() { xdotool search --all --onlyvisible --pid "$corvel_pid" 2>/dev/null | wc -l; }
+menu_open() { [ "$(visible_windows)" -ge 2 ]; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+active_named() { [ "$(active_name)" = "$1" ]; }
+file_exists() { [ -s "$1" ]; }
+
+# Opens the popup menu over the picture and chooses item number $1 (counted
+# from 1, separators skipped) with the keyboard.
+choose_from_menu() {
+  local downs=() i
+  xdotool mousemove --window "$main" 200 200 click 3
+  wait_until 20 menu_open || fail "the popup menu did not open"
+  for ((i = 0; i < $1; i++)); do downs+=(Down); done
+  xdotool key "${downs[@]}" Return
+}
+
+step "start"
+main=""
+find_main() { main=$(main_window); [ -n "$main" ]; }
+wait_until 30 find_main || fail "the main window did not appear"
+window_geometry "$main"
+[ "$WIDTH" -eq "$screen_width" ] || fail "the main window is not maximized (client ${WIDTH}x${HEIGHT})"
+shot="$work/screen.png"
+right_edge_white() { screenshot "$shot" && [ "$(pixel "$shot" $((X + WIDTH - 1)) $((Y + HEIGHT / 2)))" = "255,255,255" ]; }
+wait_until 30 right_edge_white || fail "the first picture does not fill the window"
+client_width=$WIDTH
+client_height=$HEIGHT
+
+step "save through the menu"
+choose_from_menu 3
+save_dialog=""
+find_save_dialog() { save_dialog=$(xdotool search --all --onlyvisible --pid "$corvel_pid" --name '^Save As' 2>/dev/null | head -n1); [ -n "$save_dialog" ]; }
+wait_until 20 find_save_dialog || fail "the save dialog did not open"
+wait_until 20 active_is "$save_dialog" || fail "the save dialog did not get the focus"
+xdotool key ctrl+a
+xdotool type --delay 20 picture
+xdotool key Return
+not_save_dialog() { ! active_is "$save_dialog" && [ -n "$(xdotool getactivewindow 2>/dev/null)" ]; }
+wait_until 20 not_save_dialog || fail "no confirmation of the new file's creation"
+xdotool key alt+y
+wait_until 30 file_exists "$work/picture.BMP" || fail "picture.BMP was not written"
+wait_until 20 active_named Corvel || fail "no \"Готово ...\" message after saving"
+xdotool key Return
+wait_until 20 active_is "$main" || fail "the message did not close"
+
+step "check the file and the settings"
+"$checker" "$work/picture.BMP" "$client_width" "$client_height" clRed clBlue 0 "$screen_width" "$screen_height" ||
+  fail "picture.BMP is not the fill at the client size ${client_width}x${client_height}"
+grep -qxF "NameFBMP_WALL=$work/picture.BMP" "$work/Corvel.ini" || fail "Corvel.ini does not name picture.BMP"
+
+step "hide the title bar"
+choose_from_menu 4
+# The gradient, with its frame, then covers the whole screen.
+whole_screen_painted() {
+  screenshot "$shot" && convert "$shot" "BMP3:$work/screen.bmp" &&
+    "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" clRed clBlue 0 "$screen_width" "$screen_height" 2>/dev/null
+}
+wait_until 30 whole_screen_painted || {
+  "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" clRed clBlue 0 "$screen_width" "$screen_height" || true
+  xwininfo -id "$main" | grep -E "Absolute|Width|Height" >&2 || true
+  fail "with the title bar hidden the gradient does not cover the screen"
+}
+find_main || fail "the main window is gone after hiding the title bar"
+
+step "close from the menu"
+choose_from_menu 5
+exited() { [[ "$(ps -o stat= -p "$corvel_pid" 2>/dev/null)" =~ ^(Z|$) ]]; }
+wait_until 20 exited || fail "the program did not end"
+wait "$corvel_pid" || fail "the program ended with status $?"
+echo "PASS"
