@@ -136,13 +136,15 @@ private:
 };
 
 // The file's bytes; an absent file is empty. A file that exists but cannot be
-// read gives nothing, so that a write does not replace what it cannot see.
+// read gives nothing, so that a write does not replace what it cannot see;
+// so does anything that is not a regular file (a folder, or a named pipe,
+// whose opening would wait for a writer forever).
 std::optional<QByteArray> readBytes(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.exists())
         return QByteArray();
-    if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

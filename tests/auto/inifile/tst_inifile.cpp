@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,8 @@ private slots:
     void editedFile();
     void lineBreakInValueIsRefused_data();
     void lineBreakInValueIsRefused();
-    void fileIsADirectory();
+    void notARegularFile_data();
+    void notARegularFile();
     void unreadableFile();
     void otherProgramChangesFileBetweenAccesses();
 };
@@ -191,21 +193,33 @@ void TestIniFile::lineBreakInValueIsRefused()
     QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
 }
 
-void TestIniFile::fileIsADirectory()
+void TestIniFile::notARegularFile_data()
 {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("a directory") << false;
+    QTest::newRow("a named pipe, never waited on") << true;
+}
+
+// Something else stands where the settings file belongs: it reads as empty,
+// a write is refused, and the thing stays as it was.
+void TestIniFile::notARegularFile()
+{
+    QFETCH(bool, pipe);
     Sandbox sandbox;
-    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("Corvel.ini")));
+    const QByteArray path = QFile::encodeName(sandbox.settingsPath());
+    QCOMPARE(pipe ? mkfifo(path.constData(), 0600) : mkdir(path.constData(), 0700), 0);
 
     QCOMPARE(ReadIniString(QStringLiteral("WALL"), QStringLiteral("TopColor")), QString());
     QCOMPARE(ReadIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation")), -1);
     try {
         WriteIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation"), 3);
-        QFAIL("writing into a directory was reported as done");
+        QFAIL("the write was reported as done");
     } catch (const EIniFileException &e) {
         QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1").arg(sandbox.settingsPath()));
     }
-    QVERIFY(QFileInfo(sandbox.settingsPath()).isDir());
-    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
+    QCOMPARE(QFileInfo(sandbox.settingsPath()).isDir(), !pipe);
+    QCOMPARE(QDir(sandbox.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("Corvel.ini")});
 }
 
 // A file that exists but cannot be read reads as empty, and is not replaced
