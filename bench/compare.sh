@@ -58,24 +58,25 @@ done
 hyperfine --warmup 2 --runs "$runs" --style basic --export-csv "$out/times.csv" "${commands[@]}" >"$out/hyperfine.log"
 
 echo
-echo "Medians of $runs runs (ms); ratios within this run only."
+echo "Medians of $runs runs (ms); ratios within this run only. CPU: user + system time, a mean."
 awk -F, '
   NR == 1 { next }
   {
     split($1, words, " "); size = words[length(words)]
     name = substr($1, 1, length($1) - length(size) - 1)
     median[size, name] = $4 * 1000
+    cpu[size, name] = ($5 + $6) * 1000
     if (!(size in seen)) { seen[size] = 1; order[++count] = size }
     names[size, ++n[size]] = name
   }
   END {
-    printf "%-10s %-18s %10s %9s %13s\n", "size", "program", "median ms", "x floor", "IM / this"
+    printf "%-10s %-18s %10s %9s %13s %12s\n", "size", "program", "median ms", "x floor", "IM / this", "CPU ms (mean)"
     for (i = 1; i <= count; i++) {
       s = order[i]; f = median[s, "floor"]; im = median[s, "ImageMagick"]
       for (j = 1; j <= n[s]; j++) {
         name = names[s, j]; m = median[s, name]
         ratio = (name ~ /^kind/) ? sprintf("%13.1f", im / m) : sprintf("%13s", "")
-        printf "%-10s %-18s %10.1f %9.2f %s\n", s, name, m, m / f, ratio
+        printf "%-10s %-18s %10.1f %9.2f %s %12.1f\n", s, name, m, m / f, ratio, cpu[s, name]
       }
     }
   }' "$out/times.csv"
