@@ -7,11 +7,13 @@
 namespace {
 
 // The temporary file may stay nameless until the commit (O_TMPFILE), so a
-// name longer than its folder allows would only fail there, after all the
-// writing; it is refused when opening instead.
-bool nameFitsFolder(const QString &fileName)
+// name that cannot be taken (longer than its folder allows, or a folder's)
+// would only fail there, after all the writing; it is refused when opening.
+bool canTakeName(const QString &fileName)
 {
     const QFileInfo info(fileName);
+    if (info.isDir())
+        return false;
     const long maxName = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
     return maxName < 0 || QFile::encodeName(info.fileName()).size() <= maxName;
 }
@@ -25,7 +27,7 @@ AtomicFile::~AtomicFile() = default;
 
 bool AtomicFile::open()
 {
-    return nameFitsFolder(m_file.fileName()) && m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return canTakeName(m_file.fileName()) && m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool AtomicFile::write(const char *data, qint64 size)

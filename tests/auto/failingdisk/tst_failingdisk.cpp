@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Failure { FullDisk, FolderGone, FolderIsAFile, NameTooLong, FolderGoneWhileWriting };
+enum class Failure { FullDisk, FolderGone, FolderIsAFile, NameTooLong, NameIsAFolder };
 
 const QString Folder = QStringLiteral("target");
 const QByteArray OldSettings("; kept as it is\n[WALL]\nTopColor=clRed\nOrientation=3\n");
@@ -39,11 +39,8 @@ void prepare(Target &target, const Sandbox &sandbox, Failure failure, const QStr
 {
     switch (failure) {
     case Failure::FullDisk:
-    case Failure::FolderGoneWhileWriting:
         target.folder = sandbox.path(Folder) + u'/';
-        if (failure == Failure::FullDisk)
-            target.disk = std::make_unique<FullDisk>(target.folder);
-        QDir().mkpath(target.folder);
+        target.disk = std::make_unique<FullDisk>(target.folder);
         writeOld(target.folder + oldName);
         break;
     case Failure::FolderGone:
@@ -57,6 +54,10 @@ void prepare(Target &target, const Sandbox &sandbox, Failure failure, const QStr
         break;
     case Failure::NameTooLong:
         target.folder = sandbox.path(QString(300, u'n')) + u'/';
+        break;
+    case Failure::NameIsAFolder:
+        target.folder = sandbox.path();
+        QVERIFY(QDir().mkpath(target.folder + oldName));
         break;
     }
 }
@@ -143,20 +144,22 @@ void TestFailingDisk::pictureSaveFails_data()
     QTest::newRow("folder gone") << Failure::FolderGone;
     QTest::newRow("folder is a regular file") << Failure::FolderIsAFile;
     QTest::newRow("name too long") << Failure::NameTooLong;
+    QTest::newRow("name is a folder's") << Failure::NameIsAFolder;
 }
 
 void TestFailingDisk::pictureSaveFails()
 {
     QFETCH(Failure, failure);
     Sandbox sandbox;
-    const QString name = failure == Failure::NameTooLong ? QString(300, u'p') + QStringLiteral(".bmp") : QStringLiteral("picture.bmp");
+    const QString name =
+        failure == Failure::NameTooLong ? QString(300, u'p') + QStringLiteral(".bmp") : QStringLiteral("picture.bmp");
     Target target;
     prepare(target, sandbox, failure, name, [](const QString &fileName) {
         SaveBitmapToFile(picture(10, 10, qRgb(1, 2, 3)), fileName);
     });
     if (QTest::currentTestFailed())
         return;
-    if (failure == Failure::NameTooLong)
+    if (failure == Failure::NameTooLong) // here the file's own name is the long one
         target.folder = sandbox.path();
     const QString fileName = target.folder + name;
     const QByteArray old = readAll(fileName);
