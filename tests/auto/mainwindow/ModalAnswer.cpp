@@ -88,6 +88,20 @@ void AnswerMessageBoxWithKey(SeenMessage &seen, Qt::Key key)
     });
 }
 
+void AnswerEveryMessageBox(QList<SeenMessage> &seen, const QString &title)
+{
+    auto *timer = new QTimer(&pendingAnswers());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [&seen, title] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->windowTitle() != title || !box->isVisible())
+            return;
+        record(seen.emplace_back(), box);
+        box->buttons().first()->click();
+    });
+    timer->start();
+}
+
 void AnswerFileDialog(const QString &name)
 {
     WhenModal(ModalOf<QFileDialog>(), [name](QWidget *w) {

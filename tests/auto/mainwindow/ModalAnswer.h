@@ -41,5 +41,9 @@ void AnswerMessageBox(SeenMessage &seen, const QString &buttonText = QStringLite
 // The same, answering by pressing `key` in the box.
 void AnswerMessageBoxWithKey(SeenMessage &seen, Qt::Key key);
 
+// Answers every modal message box titled `title` with its first button,
+// recording each in `seen`, until CancelPendingAnswers.
+void AnswerEveryMessageBox(QList<SeenMessage> &seen, const QString &title);
+
 // Types `name` into the next file dialog and presses Enter in the name field.
 void AnswerFileDialog(const QString &name);

@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
+
 // The popup menu's commands, driven through the real widgets with every
 // dialog and message box answered from inside its modal loop.
 class TestMainWindowCommands : public QObject {
@@ -226,49 +230,84 @@ void TestMainWindowCommands::decliningCreationKeepsSaveDialogOpen()
     QVERIFY(form->BmpFileName.isEmpty());
 }
 
+namespace {
+
+// Makes every write that would grow a file past `bytes` fail (instead of
+// ending the process) while it lives, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous;
+    void (*m_previousHandler)(int);
+};
+
+enum class SaveTrouble { MissingFolder, SettingsFolderInTheWay, DiskFullOverExistingFile };
+
+} // namespace
+
 void TestMainWindowCommands::saveFailures_data()
 {
+    QTest::addColumn<SaveTrouble>("trouble");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("settingsUnwritable");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<bool>("pictureWritten");
-    QTest::newRow("file cannot be created") << "missing/picture" << false << "Cannot create file %1missing/picture.BMP."
-                                            << false;
-    QTest::newRow("settings file cannot be written") << "picture" << true << "Unable to write to %1Corvel.ini." << true;
+    QTest::addColumn<QStringList>("entriesAfter");
+    QTest::newRow("file cannot be created") << SaveTrouble::MissingFolder << "missing/picture"
+                                            << "Cannot create file %1missing/picture.BMP." << QStringList();
+    QTest::newRow("write fails, existing file kept") << SaveTrouble::DiskFullOverExistingFile << "existing"
+                                                     << "Stream write error." << QStringList{"existing.BMP"};
+    QTest::newRow("settings file cannot be written") << SaveTrouble::SettingsFolderInTheWay << "picture"
+                                                     << "Unable to write to %1Corvel.ini."
+                                                     << QStringList{"Corvel.ini", "picture.BMP"};
 }
 
 void TestMainWindowCommands::saveFailures()
 {
+    QFETCH(SaveTrouble, trouble);
     QFETCH(QString, typed);
-    QFETCH(bool, settingsUnwritable);
     QFETCH(QString, message);
-    QFETCH(bool, pictureWritten);
+    QFETCH(QStringList, entriesAfter);
     FormUnderTest form;
-    if (settingsUnwritable)
+    const QByteArray existing("not replaced");
+    if (trouble == SaveTrouble::SettingsFolderInTheWay)
         QVERIFY(QDir(form.sandbox.path()).mkdir(QStringLiteral("Corvel.ini")));
+    if (trouble == SaveTrouble::DiskFullOverExistingFile)
+        form.sandbox.writeFile(QStringLiteral("existing.BMP"), existing);
     form.start();
 
-    SeenMessage create;
-    SeenMessage error;
-    SeenMessage ready;
-    AnswerMessageBox(create, QStringLiteral("Yes"));
+    SeenMessage confirm;
+    QList<SeenMessage> shown;
+    AnswerMessageBox(confirm, QStringLiteral("Yes"));
     AnswerFileDialog(typed);
-    WhenModal(ModalOf<QMessageBox>(QStringLiteral("Corvel")), [&](QWidget *w) {
-        SeenMessage &seen = static_cast<QMessageBox *>(w)->icon() == QMessageBox::Critical ? error : ready;
-        seen.shown = true;
-        seen.text = static_cast<QMessageBox *>(w)->text();
-        static_cast<QMessageBox *>(w)->buttons().first()->click();
-    });
-    form->N6->trigger();
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    {
+        std::optional<FileSizeLimit> fullDisk;
+        if (trouble == SaveTrouble::DiskFullOverExistingFile)
+            fullDisk.emplace(64 * 1024);
+        form->N6->trigger();
+    }
 
-    QVERIFY(create.shown);
-    QVERIFY(error.shown);
-    QCOMPARE(error.text, message.arg(AppDir));
-    QVERIFY(!ready.shown);
+    QVERIFY(confirm.shown);
+    QCOMPARE(shown.size(), 1); // the error, and no "Готово ..."
+    QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
+    QCOMPARE(shown[0].text, message.arg(AppDir));
     QCOMPARE(CursorOf(*form), TCursor::crDefault);
-    const QString path = AppDir + typed + (typed.contains(u'.') ? "" : ".BMP");
-    QCOMPARE(form->BmpFileName, path);
-    QCOMPARE(QFile::exists(path), pictureWritten);
+    QCOMPARE(form->BmpFileName, AppDir + typed + ".BMP");
+    QCOMPARE(form.sandbox.entries(), entriesAfter);
+    if (trouble == SaveTrouble::DiskFullOverExistingFile)
+        QCOMPARE(form.sandbox.readFile(QStringLiteral("existing.BMP")), existing);
     QVERIFY(!form.sandbox.settings().contains("NameFBMP_WALL"));
 }
 
