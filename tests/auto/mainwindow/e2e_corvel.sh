@@ -69,8 +69,12 @@ wait_until 30 find_main || fail "the main window did not appear"
 window_geometry "$main"
 [ "$WIDTH" -eq "$screen_width" ] || fail "the main window is not maximized (client ${WIDTH}x${HEIGHT})"
 shot="$work/screen.png"
-right_edge_white() { screenshot "$shot" && [ "$(pixel "$shot" $((X + WIDTH - 1)) $((Y + HEIGHT / 2)))" = "255,255,255" ]; }
-wait_until 30 right_edge_white || fail "the first picture does not fill the window"
+# The client area shows the stored fill, framed, over its whole size.
+client_painted() {
+  screenshot "$shot" && convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "BMP3:$work/client.bmp" &&
+    "$checker" "$work/client.bmp" "$WIDTH" "$HEIGHT" clRed clBlue 0 "$screen_width" "$screen_height" 2>/dev/null
+}
+wait_until 30 client_painted || fail "the first picture does not fill the client area ${WIDTH}x${HEIGHT}"
 client_width=$WIDTH
 client_height=$HEIGHT
 
