@@ -5,16 +5,25 @@
 #include <QMessageBox>
 #include <QWidget>
 
+namespace {
+
+QString applicationTitle;
+
+} // namespace
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 QString TApplication::Title()
 {
-    return QGuiApplication::applicationDisplayName();
+    return applicationTitle;
 }
 
+// Kept apart from Qt's application display name, which Qt would append to
+// every window caption; the application name gives the window class.
 void TApplication::SetTitle(const QString &title)
 {
-    QGuiApplication::setApplicationDisplayName(title);
+    applicationTitle = title;
+    QCoreApplication::setApplicationName(title);
 }
 
 void TApplication::ProcessMessages()
