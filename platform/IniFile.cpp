@@ -135,6 +135,17 @@ private:
     std::vector<Line> m_lines;
 };
 
+// What must come before a line added at `pos` so that it starts a line of its
+// own: nothing at the start or after a line feed; after the file's last line
+// ending in a lone CR, which the reader already takes as that line's end, a
+// line feed that makes it CRLF; otherwise the file's line end.
+QByteArray breakBefore(QByteArrayView bytes, qsizetype pos, const QByteArray &eol)
+{
+    if (pos == 0 || bytes[pos - 1] == '\n')
+        return QByteArray();
+    return bytes[pos - 1] == '\r' ? QByteArray("\n") : eol;
+}
+
 // The file's bytes; an absent file is empty. A file that exists but cannot be
 // read gives nothing, so that a write does not replace what it cannot see;
 // so does anything that is not a regular file (a folder, or a named pipe,
@@ -197,15 +208,10 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
     } else {
         const QByteArray entry = key.toUtf8() + '=' + newValue + eol;
         if (m.sectionLine >= 0) {
-            // A section whose last line ends the file without a line feed
-            // (nothing, or a lone CR) needs one, or the key joins that line.
             const Line &last = text.line(m.lastLine);
-            const bool needsEol = text.bytes()[last.end - 1] != '\n';
-            out.insert(last.end, (needsEol ? eol : QByteArray()) + entry);
+            out.insert(last.end, breakBefore(out, last.end, eol) + entry);
         } else {
-            if (!out.isEmpty() && !out.endsWith('\n'))
-                out += eol;
-            out += '[' + section.toUtf8() + ']' + eol + entry;
+            out += breakBefore(out, out.size(), eol) + '[' + section.toUtf8() + ']' + eol + entry;
         }
     }
 

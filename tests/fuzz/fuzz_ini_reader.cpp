@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TIniFile ini(fileName);
     Values expected = readAll(ini);
 
-    const size_t target = size % expected.size();
+    const size_t target = (size + (size > 0 ? data[size - 1] : 0)) % expected.size();
     const QString &section = Sections[target / Keys.size()];
     const QString &key = Keys[target % Keys.size()];
     ini.WriteString(section, key, WrittenValue);

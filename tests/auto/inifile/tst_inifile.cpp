@@ -93,6 +93,12 @@ void TestIniFile::editedFile_data()
         << QByteArray("[WALL]\nTopColor=clRed\nOrientation=new\n");
     QTest::newRow("no newline at the end, section added")
         << QByteArray("[Other]\na=1") << "TopColor" << Absent << QByteArray("[Other]\na=1\n[WALL]\nTopColor=new\n");
+    QTest::newRow("CR ending the file ends the line, key added")
+        << QByteArray("\xEF\xBB\xBF[WALL]\r\nTopColor=$00208040\r") << "Orientation" << Absent
+        << QByteArray("\xEF\xBB\xBF[WALL]\r\nTopColor=$00208040\r\nOrientation=new\r\n");
+    QTest::newRow("CR ending the file, section added")
+        << QByteArray("[Other]\r\na=1\r") << "TopColor" << Absent
+        << QByteArray("[Other]\r\na=1\r\n[WALL]\r\nTopColor=new\r\n");
     QTest::newRow("lone CR does not end a line")
         << QByteArray("[WALL]\rOrientation=1\r") << "Orientation" << Absent
         << QByteArray("[WALL]\rOrientation=1\r\nOrientation=new\n");
