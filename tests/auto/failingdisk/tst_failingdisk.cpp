@@ -30,7 +30,7 @@ QImage picture(int width, int height, QRgb colour)
 // Where the write goes for each failure, prepared in the sandbox. The old
 // file, if one can exist there, is written first.
 struct Target {
-    QString folder;                    // with a trailing '/'
+    QString folder; // with a trailing '/'
     std::unique_ptr<FullDisk> disk;
 };
 
@@ -43,10 +43,8 @@ void prepare(Target &target, const Sandbox &sandbox, Failure failure, const QStr
         target.disk = std::make_unique<FullDisk>(target.folder);
         writeOld(target.folder + oldName);
         break;
-    case Failure::FolderGone:
+    case Failure::FolderGone: // chosen earlier, deleted since
         target.folder = sandbox.path(Folder) + u'/';
-        QDir().mkpath(target.folder);
-        QVERIFY(QDir(target.folder).removeRecursively());
         break;
     case Failure::FolderIsAFile:
         sandbox.writeFile(Folder, "a regular file");
