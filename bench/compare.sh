@@ -19,17 +19,7 @@ magick=/usr/bin/convert
 
 # Tools only this comparison needs; the bench folder also builds a Google
 # Benchmark target, hence libbenchmark-dev.
-missing=()
-for pkg in hyperfine imagemagick time libbenchmark-dev; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-  echo "Installing missing Debian packages: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash tools/install-packages.sh hyperfine imagemagick time libbenchmark-dev
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVEL_BUILD_BENCH=ON >/dev/null
 cmake --build "$build_dir" --target corvel-render corvel-bmp-floor

@@ -180,24 +180,24 @@ void TDlgPattern::CB1Change()
     DrawPreview();
 }
 
-void TDlgPattern::SpeedButton1Click()
+void TDlgPattern::pickColor(TColor &color, QLabel &swatch)
 {
-    CD.Color = TopColor;
+    CD.Color = color;
     if (!CD.Execute(this))
         return;
-    TopColor = CD.Color;
-    showSwatch(*LabelColor1, TopColor);
+    color = CD.Color;
+    showSwatch(swatch, color);
     DrawPreview();
+}
+
+void TDlgPattern::SpeedButton1Click()
+{
+    pickColor(TopColor, *LabelColor1);
 }
 
 void TDlgPattern::SpeedButton2Click()
 {
-    CD.Color = BottomColor;
-    if (!CD.Execute(this))
-        return;
-    BottomColor = CD.Color;
-    showSwatch(*LabelColor2, BottomColor);
-    DrawPreview();
+    pickColor(BottomColor, *LabelColor2);
 }
 
 void TDlgPattern::SpeedButton3Click()

@@ -68,6 +68,9 @@ public:
 
 private:
     TFillSettings Fill() const;
+    // Offers colour in the colour dialog; a confirmed choice replaces it,
+    // shows in swatch and repaints the preview.
+    void pickColor(TColor &color, QLabel &swatch);
     void placeOnFirstShow();
 
     bool m_placed = false;

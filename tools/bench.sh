@@ -4,12 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
-  echo "Installing missing Debian package: libbenchmark-dev"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends libbenchmark-dev
-fi
+bash tools/install-packages.sh libbenchmark-dev
 cmake -S . -B build -DCORVEL_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target bench_painter
 build/bench/bench_painter --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
