@@ -11,22 +11,12 @@ output=$(realpath -m "${1:-corvel-dialog.png}")
 program=$(realpath "${2:-$root/build/app/corvel}")
 source "$root/tools/xsession.sh"
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-work=$(mktemp -d)
-cp "$program" "$work/corvel"
-[ -z "${3:-}" ] || cp "$3" "$work/Corvel.ini"
+trap xsession_stop EXIT
 
 xsession_start
-xsession_spawn env QT_QPA_PLATFORM=xcb "$work/corvel"
-corvel_pid=${XSESSION_PIDS[-1]}
+corvel_start "$program" "${3:-}"
 
-main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$corvel_pid" --name 'BMP' | head -n1)
+main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$CORVEL_PID" --name 'BMP' | head -n1)
 window_geometry "$main"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
 # The popup's first entry is "Новая".

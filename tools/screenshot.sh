@@ -11,23 +11,12 @@ output=$(realpath -m "${1:-corvel-screenshot.png}")
 program=$(realpath "${2:-$root/build/app/corvel}")
 source "$root/tools/xsession.sh"
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The program keeps Corvel.ini beside itself: a copy in a fresh folder starts
-# without one.
-work=$(mktemp -d)
-cp "$program" "$work/corvel"
+trap xsession_stop EXIT
 
 xsession_start
-xsession_spawn env QT_QPA_PLATFORM=xcb "$work/corvel"
-corvel_pid=${XSESSION_PIDS[-1]}
+corvel_start "$program"
 
-window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$corvel_pid" --name 'BMP' | head -n1)
+window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$CORVEL_PID" --name 'BMP' | head -n1)
 window_geometry "$window"
 # The frame's white right edge shows once the picture covers the client area.
 picture_painted() {

@@ -49,6 +49,19 @@ xsession_start() {
 
 # Ends every process started through xsession_spawn, newest first, and
 # removes the session's temporary folder.
+# Starts a copy of PROGRAM from a fresh folder on the virtual screen, with a
+# copy of SETTINGS as its Corvel.ini when given: the program keeps its
+# settings beside itself, so they are the caller's own. Sets CORVEL_PID.
+# xsession_stop removes the folder.
+corvel_start() {
+  local dir="$XSESSION_DIR/program"
+  mkdir -p "$dir"
+  cp "$1" "$dir/corvel"
+  [ -z "${2:-}" ] || cp "$2" "$dir/Corvel.ini"
+  xsession_spawn env QT_QPA_PLATFORM=xcb "$dir/corvel"
+  CORVEL_PID=${XSESSION_PIDS[-1]}
+}
+
 xsession_stop() {
   local i pid
   for ((i = ${#XSESSION_PIDS[@]} - 1; i >= 0; i--)); do
