@@ -109,10 +109,10 @@ void TestFailingDisk::settingsWriteFails()
     if (QTest::currentTestFailed())
         return;
     AppDir = target.folder;
-    if (target.disk)
+    if (target.disk) {
         QVERIFY2(target.disk->fill(0), "neither a tmpfs nor a file-size limit is available");
-    if (target.disk)
         qInfo("full disk by %s", target.disk->isMounted() ? "a small tmpfs" : "a file-size limit");
+    }
     const QStringList before = entries(target.folder);
 
     try {
