@@ -1,9 +1,9 @@
-#include "About.h"
-#include "AppDir.h"
-#include "Application.h"
-#include "Dlgptrn.h"
-#include "ProgramIcon.h"
-#include "main_window.h"
+#include "forms/About.h"
+#include "settings/AppDir.h"
+#include "platform/ui/Application.h"
+#include "forms/Dlgptrn.h"
+#include "forms/ProgramIcon.h"
+#include "forms/main_window.h"
 
 #include <QIcon>
 #include <QPixmap>

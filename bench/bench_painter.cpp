@@ -1,7 +1,7 @@
 // Time of PaintFill + DrawFrame on a picture that is already allocated and
 // touched, for the straight kinds and a corner kind, at common screen sizes.
 // The corner kinds' extent is a little larger, as a bordered window gives.
-#include "FillPainter.h"
+#include "painter/FillPainter.h"
 
 #include <benchmark/benchmark.h>
 

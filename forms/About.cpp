@@ -1,6 +1,6 @@
-#include "About.h"
+#include "forms/About.h"
 
-#include "ProgramIcon.h"
+#include "forms/ProgramIcon.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "Dlgptrn.h"
+#include "forms/Dlgptrn.h"
 
-#include "AppDir.h"
-#include "Application.h"
-#include "BitButton.h"
-#include "BmpFile.h"
-#include "FillPainter.h"
-#include "FillStore.h"
-#include "PictureControl.h"
-#include "SaveGlyph.h"
+#include "settings/AppDir.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BitButton.h"
+#include "platform/BmpFile.h"
+#include "painter/FillPainter.h"
+#include "settings/FillStore.h"
+#include "platform/ui/PictureControl.h"
+#include "forms/SaveGlyph.h"
 
 #include <QComboBox>
 #include <QGroupBox>

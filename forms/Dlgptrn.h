@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Color.h"
-#include "ColorDialog.h"
-#include "FillSettings.h"
-#include "SaveDialog.h"
+#include "platform/Color.h"
+#include "platform/ui/ColorDialog.h"
+#include "painter/FillSettings.h"
+#include "platform/ui/SaveDialog.h"
 
 #include <QDialog>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "ProgramDir.h"
+#include "forms/ProgramDir.h"
 
 #include <QCoreApplication>
 

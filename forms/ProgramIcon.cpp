@@ -1,7 +1,7 @@
-#include "ProgramIcon.h"
+#include "forms/ProgramIcon.h"
 
-#include "Canvas.h"
-#include "FillPainter.h"
+#include "platform/Canvas.h"
+#include "painter/FillPainter.h"
 
 QImage ProgramIconImage()
 {

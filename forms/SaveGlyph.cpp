@@ -1,4 +1,4 @@
-#include "SaveGlyph.h"
+#include "forms/SaveGlyph.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,14 +1,14 @@
-#include "main_window.h"
+#include "forms/main_window.h"
 
-#include "About.h"
-#include "AppDir.h"
-#include "Application.h"
-#include "BmpFile.h"
-#include "Dlgptrn.h"
-#include "FillPainter.h"
-#include "FillStore.h"
-#include "PictureControl.h"
-#include "ProgramDir.h"
+#include "forms/About.h"
+#include "settings/AppDir.h"
+#include "platform/ui/Application.h"
+#include "platform/BmpFile.h"
+#include "forms/Dlgptrn.h"
+#include "painter/FillPainter.h"
+#include "settings/FillStore.h"
+#include "platform/ui/PictureControl.h"
+#include "forms/ProgramDir.h"
 
 #include <QCloseEvent>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FillSettings.h"
-#include "SaveDialog.h"
+#include "painter/FillSettings.h"
+#include "platform/ui/SaveDialog.h"
 
 #include <QString>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "FillPainter.h"
+#include "painter/FillPainter.h"
 
-#include "FillRaster.h"
+#include "painter/FillRaster.h"
 
 namespace {
 

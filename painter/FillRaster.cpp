@@ -1,4 +1,4 @@
-#include "FillRaster.h"
+#include "painter/FillRaster.h"
 
 #include <algorithm>
 

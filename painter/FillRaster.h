@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FillSettings.h"
-#include "GradientRamp.h"
+#include "painter/FillSettings.h"
+#include "painter/GradientRamp.h"
 
 #include <QRgb>
 

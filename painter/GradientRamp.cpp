@@ -1,6 +1,6 @@
-#include "GradientRamp.h"
+#include "painter/GradientRamp.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FillSettings.h"
+#include "painter/FillSettings.h"
 
 #include <QRgb>
 

@@ -1,7 +1,7 @@
-#include "BmpFile.h"
+#include "platform/BmpFile.h"
 
-#include "AtomicFile.h"
-#include "Exceptions.h"
+#include "platform/AtomicFile.h"
+#include "platform/Exceptions.h"
 
 #include <QIODevice>
 #include <QtEndian>

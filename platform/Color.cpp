@@ -1,6 +1,6 @@
-#include "Color.h"
+#include "platform/Color.h"
 
-#include "IntegerText.h"
+#include "platform/IntegerText.h"
 
 #include <QGuiApplication>
 #include <QPalette>

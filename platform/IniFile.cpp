@@ -1,8 +1,8 @@
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "AtomicFile.h"
-#include "Exceptions.h"
-#include "IntegerText.h"
+#include "platform/AtomicFile.h"
+#include "platform/Exceptions.h"
+#include "platform/IntegerText.h"
 
 #include <QFile>
 #include <QFileInfo>

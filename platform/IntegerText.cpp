@@ -1,6 +1,6 @@
-#include "IntegerText.h"
+#include "platform/IntegerText.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "OptionValues.h"
+#include "render/OptionValues.h"
 
-#include "TrimSpaces.h"
-#include "UsageError.h"
+#include "settings/TrimSpaces.h"
+#include "render/UsageError.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 // A picture's bitmap could not be allocated.
 class EOutOfMemory : public Exception {

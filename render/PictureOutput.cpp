@@ -1,10 +1,10 @@
-#include "PictureOutput.h"
+#include "render/PictureOutput.h"
 
-#include "AtomicFile.h"
-#include "BmpFile.h"
-#include "Exceptions.h"
-#include "OutOfMemory.h"
-#include "PictureRows.h"
+#include "platform/AtomicFile.h"
+#include "platform/BmpFile.h"
+#include "platform/Exceptions.h"
+#include "render/OutOfMemory.h"
+#include "render/PictureRows.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RenderJob.h"
+#include "render/RenderJob.h"
 
 class QIODevice;
 

@@ -1,7 +1,7 @@
-#include "PictureRows.h"
+#include "render/PictureRows.h"
 
-#include "Canvas.h"
-#include "FillPainter.h"
+#include "platform/Canvas.h"
+#include "painter/FillPainter.h"
 
 #include <QImage>
 

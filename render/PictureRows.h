@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FillRaster.h"
-#include "RenderJob.h"
+#include "painter/FillRaster.h"
+#include "render/RenderJob.h"
 
 #include <QRgb>
 

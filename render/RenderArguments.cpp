@@ -1,9 +1,9 @@
-#include "RenderArguments.h"
+#include "render/RenderArguments.h"
 
-#include "FillStore.h"
-#include "IniAccess.h"
-#include "OptionValues.h"
-#include "UsageError.h"
+#include "settings/FillStore.h"
+#include "settings/IniAccess.h"
+#include "render/OptionValues.h"
+#include "render/UsageError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "RenderCommand.h"
+#include "render/RenderCommand.h"
 
-#include "Exceptions.h"
-#include "OutOfMemory.h"
-#include "PictureOutput.h"
-#include "RenderArguments.h"
-#include "UsageError.h"
+#include "platform/Exceptions.h"
+#include "render/OutOfMemory.h"
+#include "render/PictureOutput.h"
+#include "render/RenderArguments.h"
+#include "render/UsageError.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 // The command line asks for something that cannot be rendered: an unknown
 // option, a malformed value, an unreadable settings file. Nothing is written.

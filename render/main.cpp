@@ -1,5 +1,5 @@
-#include "AppDir.h"
-#include "RenderCommand.h"
+#include "settings/AppDir.h"
+#include "render/RenderCommand.h"
 
 #include <QCoreApplication>
 #include <QFile>

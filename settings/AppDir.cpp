@@ -1,3 +1,3 @@
-#include "AppDir.h"
+#include "settings/AppDir.h"
 
 QString AppDir;

@@ -1,7 +1,7 @@
-#include "FillStore.h"
+#include "settings/FillStore.h"
 
-#include "IniAccess.h"
-#include "SettingsKeys.h"
+#include "settings/IniAccess.h"
+#include "settings/SettingsKeys.h"
 
 using namespace SettingsKeys;
 

@@ -1,9 +1,9 @@
-#include "IniAccess.h"
+#include "settings/IniAccess.h"
 
-#include "AppDir.h"
-#include "IniFile.h"
-#include "SettingsKeys.h"
-#include "TrimSpaces.h"
+#include "settings/AppDir.h"
+#include "platform/IniFile.h"
+#include "settings/SettingsKeys.h"
+#include "settings/TrimSpaces.h"
 
 QString SettingsFilePath()
 {

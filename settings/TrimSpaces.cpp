@@ -1,4 +1,4 @@
-#include "TrimSpaces.h"
+#include "settings/TrimSpaces.h"
 
 void TrimRightSpaces(QString &s)
 {

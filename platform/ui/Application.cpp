@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "platform/ui/Application.h"
 
-#include "Exceptions.h"
+#include "platform/Exceptions.h"
 
 #include <QMessageBox>
 #include <QWidget>

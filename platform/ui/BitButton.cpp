@@ -1,4 +1,4 @@
-#include "BitButton.h"
+#include "platform/ui/BitButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

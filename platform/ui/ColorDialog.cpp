@@ -1,6 +1,6 @@
-#include "ColorDialog.h"
+#include "platform/ui/ColorDialog.h"
 
-#include "QtUserSettings.h"
+#include "platform/ui/QtUserSettings.h"
 
 #include <QColorDialog>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "PictureControl.h"
+#include "platform/ui/PictureControl.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "QtUserSettings.h"
+#include "platform/ui/QtUserSettings.h"
 
 #include <QSettings>
 #include <QStandardPaths>

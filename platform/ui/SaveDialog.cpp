@@ -1,6 +1,6 @@
-#include "SaveDialog.h"
+#include "platform/ui/SaveDialog.h"
 
-#include "QtUserSettings.h"
+#include "platform/ui/QtUserSettings.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,10 +3,10 @@
 // loads back unchanged.
 #include "FuzzCheck.h"
 
-#include "AppDir.h"
-#include "Exceptions.h"
-#include "FillStore.h"
-#include "IniAccess.h"
+#include "settings/AppDir.h"
+#include "platform/Exceptions.h"
+#include "settings/FillStore.h"
+#include "settings/IniAccess.h"
 
 #include <QFile>
 

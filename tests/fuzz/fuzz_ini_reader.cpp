@@ -3,8 +3,8 @@
 // within one line or by lines added, nowhere else.
 #include "FuzzCheck.h"
 
-#include "IniFile.h"
-#include "IntegerText.h"
+#include "platform/IniFile.h"
+#include "platform/IntegerText.h"
 
 #include <QFile>
 

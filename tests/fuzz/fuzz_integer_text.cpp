@@ -1,9 +1,9 @@
 // The integer-text rule and colour texts over arbitrary text.
 #include "FuzzCheck.h"
 
-#include "Color.h"
-#include "Exceptions.h"
-#include "IntegerText.h"
+#include "platform/Color.h"
+#include "platform/Exceptions.h"
+#include "platform/IntegerText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

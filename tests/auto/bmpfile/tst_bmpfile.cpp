@@ -1,6 +1,6 @@
-#include "BmpFile.h"
-#include "Exceptions.h"
-#include "Sandbox.h"
+#include "platform/BmpFile.h"
+#include "platform/Exceptions.h"
+#include "testutil/Sandbox.h"
 
 #include <QProcess>
 #include <QStandardPaths>

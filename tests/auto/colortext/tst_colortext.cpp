@@ -1,6 +1,6 @@
-#include "Color.h"
-#include "Exceptions.h"
-#include "IntegerText.h"
+#include "platform/Color.h"
+#include "platform/Exceptions.h"
+#include "platform/IntegerText.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -3,12 +3,12 @@
 // have replaced whole, leave no temporary file and never report success.
 #include "FullDisk.h"
 
-#include "AppDir.h"
-#include "BmpFile.h"
-#include "Exceptions.h"
-#include "FillStore.h"
-#include "IniAccess.h"
-#include "Sandbox.h"
+#include "settings/AppDir.h"
+#include "platform/BmpFile.h"
+#include "platform/Exceptions.h"
+#include "settings/FillStore.h"
+#include "settings/IniAccess.h"
+#include "testutil/Sandbox.h"
 
 #include <QDir>
 #include <QTest>

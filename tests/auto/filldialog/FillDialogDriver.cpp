@@ -1,9 +1,9 @@
 #include "FillDialogDriver.h"
 
-#include "BitButton.h"
-#include "Canvas.h"
-#include "Dlgptrn.h"
-#include "FillPainter.h"
+#include "platform/ui/BitButton.h"
+#include "platform/Canvas.h"
+#include "forms/Dlgptrn.h"
+#include "painter/FillPainter.h"
 #include "ModalAnswer.h"
 
 #include <QAbstractItemView>

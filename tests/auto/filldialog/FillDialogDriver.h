@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Color.h"
-#include "FillSettings.h"
+#include "platform/Color.h"
+#include "painter/FillSettings.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,9 +1,9 @@
-#include "ColorDialog.h"
-#include "Dlgptrn.h"
+#include "platform/ui/ColorDialog.h"
+#include "forms/Dlgptrn.h"
 #include "FillDialogDriver.h"
 #include "ModalAnswer.h"
 #include "PrivateHome.h"
-#include "Sandbox.h"
+#include "testutil/Sandbox.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

@@ -1,13 +1,13 @@
-#include "BitButton.h"
-#include "Dlgptrn.h"
-#include "Exceptions.h"
+#include "platform/ui/BitButton.h"
+#include "forms/Dlgptrn.h"
+#include "platform/Exceptions.h"
 #include "FillDialogDriver.h"
-#include "IniAccess.h"
+#include "settings/IniAccess.h"
 #include "ModalAnswer.h"
-#include "PictureControl.h"
+#include "platform/ui/PictureControl.h"
 #include "PrivateHome.h"
-#include "Sandbox.h"
-#include "SettingsKeys.h"
+#include "testutil/Sandbox.h"
+#include "settings/SettingsKeys.h"
 
 #include <QColorDialog>
 #include <QComboBox>

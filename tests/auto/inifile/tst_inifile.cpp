@@ -1,10 +1,10 @@
 // Reading hand-edited settings files, and writing one key into them without
 // disturbing anything else.
-#include "Exceptions.h"
-#include "FillStore.h"
-#include "IniAccess.h"
-#include "IniFile.h"
-#include "Sandbox.h"
+#include "platform/Exceptions.h"
+#include "settings/FillStore.h"
+#include "settings/IniAccess.h"
+#include "platform/IniFile.h"
+#include "testutil/Sandbox.h"
 
 #include <QDir>
 #include <QFile>

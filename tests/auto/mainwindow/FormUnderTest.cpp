@@ -1,9 +1,9 @@
 #include "FormUnderTest.h"
 
-#include "Canvas.h"
-#include "FillPainter.h"
-#include "PictureControl.h"
-#include "ProgramDir.h"
+#include "platform/Canvas.h"
+#include "painter/FillPainter.h"
+#include "platform/ui/PictureControl.h"
+#include "forms/ProgramDir.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "About.h"
-#include "AppDir.h"
-#include "Application.h"
-#include "BitButton.h"
-#include "Dlgptrn.h"
+#include "forms/About.h"
+#include "settings/AppDir.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BitButton.h"
+#include "forms/Dlgptrn.h"
 #include "FormUnderTest.h"
 #include "ModalAnswer.h"
-#include "PictureControl.h"
+#include "platform/ui/PictureControl.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "Application.h"
-#include "AppDir.h"
+#include "platform/ui/Application.h"
+#include "settings/AppDir.h"
 #include "FormUnderTest.h"
 #include "ModalAnswer.h"
-#include "PictureControl.h"
+#include "platform/ui/PictureControl.h"
 
 #include <QMessageBox>
 #include <QScreen>

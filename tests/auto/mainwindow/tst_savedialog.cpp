@@ -1,5 +1,5 @@
 #include "ModalAnswer.h"
-#include "SaveDialog.h"
+#include "platform/ui/SaveDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "Exceptions.h"
-#include "FillPainter.h"
+#include "platform/Exceptions.h"
+#include "painter/FillPainter.h"
 #include "LineByLineFill.h"
 
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "Canvas.h"
-#include "Exceptions.h"
-#include "FillPainter.h"
-#include "FillStore.h"
-#include "RenderArguments.h"
-#include "RenderCommand.h"
-#include "Sandbox.h"
+#include "platform/Canvas.h"
+#include "platform/Exceptions.h"
+#include "painter/FillPainter.h"
+#include "settings/FillStore.h"
+#include "render/RenderArguments.h"
+#include "render/RenderCommand.h"
+#include "testutil/Sandbox.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "Exceptions.h"
-#include "FillStore.h"
-#include "IniAccess.h"
-#include "Sandbox.h"
-#include "TrimSpaces.h"
+#include "platform/Exceptions.h"
+#include "settings/FillStore.h"
+#include "settings/IniAccess.h"
+#include "testutil/Sandbox.h"
+#include "settings/TrimSpaces.h"
 
 #include <QTest>
 

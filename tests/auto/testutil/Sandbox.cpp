@@ -1,6 +1,6 @@
-#include "Sandbox.h"
+#include "testutil/Sandbox.h"
 
-#include "AppDir.h"
+#include "settings/AppDir.h"
 
 #include <QDir>
 #include <QFile>
