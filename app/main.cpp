@@ -1,5 +1,5 @@
 #include "forms/About.h"
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "platform/ui/Application.h"
 #include "forms/Dlgptrn.h"
 #include "forms/ProgramIcon.h"

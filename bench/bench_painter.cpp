@@ -2,6 +2,7 @@
 // touched, for the straight kinds and a corner kind, at common screen sizes.
 // The corner kinds' extent is a little larger, as a bordered window gives.
 #include "painter/FillPainter.h"
+#include "platform/ui/Bitmap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +15,7 @@ void PaintFillAndFrame(benchmark::State &state)
     const TFillSettings fill{clAqua, clBlue, TFillKind(state.range(2))};
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     for (auto _ : state) {
         PaintFill(canvas, fill, width, height, width + 16, height + 39);
         DrawFrame(canvas, width, height);

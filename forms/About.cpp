@@ -16,6 +16,8 @@ const QString ContactLine = QStringLiteral("corvel@example.org");
 
 // A panel whose outer bevel is lowered and whose inner bevel is raised.
 class BevelPanel : public QFrame {
+    Q_OBJECT
+
 public:
     using QFrame::QFrame;
 
@@ -94,3 +96,5 @@ void TAboutBox::keyPressEvent(QKeyEvent *event)
     }
     QDialog::keyPressEvent(event);
 }
+
+#include "About.moc"

@@ -10,6 +10,8 @@ class QFrame;
 // an OK button. OK (or Enter) closes it with Accepted, the title bar's close
 // button with Rejected; Esc does nothing.
 class TAboutBox : public QDialog {
+    Q_OBJECT
+
 public:
     explicit TAboutBox(QWidget *parent = nullptr);
 

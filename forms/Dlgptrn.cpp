@@ -1,12 +1,12 @@
 #include "forms/Dlgptrn.h"
 
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitButton.h"
-#include "platform/BmpFile.h"
+#include "platform/ui/Bitmap.h"
 #include "painter/FillPainter.h"
 #include "settings/FillStore.h"
-#include "platform/ui/PictureControl.h"
+#include "platform/ui/Image.h"
 #include "forms/SaveGlyph.h"
 
 #include <QComboBox>
@@ -134,7 +134,7 @@ bool TDlgPattern::Execute()
 {
     SD1.InitialDir = AppDir;
 
-    TFillSettings fill{clAqua, clBlue, fkTopLeft};
+    TFillSettings fill;
     const qint32 storedKind = LoadFillSettings(fill);
     TopColor = fill.TopColor;
     BottomColor = fill.BottomColor;

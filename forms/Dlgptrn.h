@@ -26,9 +26,9 @@ public:
     explicit TDlgPattern(QWidget *parent = nullptr);
 
     QString BmpFileName;
-    TColor TopColor = clAqua;
-    TColor BottomColor = clBlue;
-    TFillKind Orientation = fkTopLeft;
+    TColor TopColor = DefaultTopColor;
+    TColor BottomColor = DefaultBottomColor;
+    TFillKind Orientation = DefaultKind;
 
     // Loads the stored fill, previews it and runs the dialog modally. True
     // after OK, with the fill stored; false after Cancel, nothing stored.

@@ -1,6 +1,6 @@
 #include "forms/ProgramIcon.h"
 
-#include "platform/Canvas.h"
+#include "platform/ui/Bitmap.h"
 #include "painter/FillPainter.h"
 
 QImage ProgramIconImage()
@@ -9,7 +9,7 @@ QImage ProgramIconImage()
     constexpr TColor Orange = RGBColor(255, 128, 0);
     QImage image(Side, Side, QImage::Format_RGB32);
     image.fill(Qt::white);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, TFillSettings{Orange, clBlue, fkTopLeft}, Side, Side, Side, Side);
     return image;
 }

@@ -2,6 +2,6 @@
 
 #include <QIcon>
 
-// The two-state glyph of the save-to-file button: a diskette in colour while
-// the button is enabled, in greys while it is disabled.
+// The glyph of the save-to-file button: a diskette in colour, greyed by the
+// style while the button is disabled.
 QIcon SaveToFileGlyph();

@@ -1,18 +1,18 @@
 #include "forms/main_window.h"
 
 #include "forms/About.h"
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "platform/ui/Application.h"
-#include "platform/BmpFile.h"
+#include "platform/ui/Bitmap.h"
 #include "forms/Dlgptrn.h"
 #include "painter/FillPainter.h"
 #include "settings/FillStore.h"
-#include "platform/ui/PictureControl.h"
-#include "forms/ProgramDir.h"
+#include "platform/ui/Image.h"
 
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QWindow>
 
 TForm1 *Form1 = nullptr;
@@ -21,19 +21,6 @@ namespace {
 
 const QString TitleBarShownCaption = QStringLiteral("Заголовок Окна : скрыть");
 const QString TitleBarHiddenCaption = QStringLiteral("Заголовок Окна : показать");
-
-// Sets the window's cursor back to the default when the block it lives in
-// is left, normally or by an exception.
-class DefaultCursorOnExit {
-public:
-    explicit DefaultCursorOnExit(QWidget &window) : m_window(window) {}
-    ~DefaultCursorOnExit() { SetCursor(m_window, TCursor::crDefault); }
-    DefaultCursorOnExit(const DefaultCursorOnExit &) = delete;
-    DefaultCursorOnExit &operator=(const DefaultCursorOnExit &) = delete;
-
-private:
-    QWidget &m_window;
-};
 
 } // namespace
 
@@ -96,19 +83,11 @@ void TForm1::FormCreate()
 {
     AppDir = ProgramDir();
     SD1.InitialDir = AppDir;
-    TopColor = clAqua;
-    BottomColor = clBlue;
-    Orientation = fkTopLeft;
     // A colour text that fails to load ends the load there: the fields keep
     // what was loaded before it and the defaults from it on.
-    TFillSettings fill = Fill();
-    try {
-        LoadFillSettings(fill);
-    } catch (...) {
-        SetFill(fill);
-        throw;
-    }
-    SetFill(fill);
+    TFillSettings fill;
+    const auto keepLoaded = qScopeGuard([&] { SetFill(fill); });
+    LoadFillSettings(fill);
     // The maximized size is the window manager's to give, and it is known
     // only once the window is on screen.
     whenNextExposed([this] { DrawGradient(); });
@@ -118,7 +97,7 @@ void TForm1::DrawGradient()
 {
     SetCursor(*this, TCursor::crHourGlass);
     TApplication::ProcessMessages();
-    DefaultCursorOnExit resetCursor(*this);
+    const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
     Image1->ClearPicture();
     TCanvas &canvas = Image1->Canvas();
     const QRect outer = frameGeometry();
@@ -164,7 +143,7 @@ void TForm1::N6Click()
         return;
     SetCursor(*this, TCursor::crHourGlass);
     TApplication::ProcessMessages();
-    DefaultCursorOnExit resetCursor(*this);
+    const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
     N5Click();
     BmpFileName = SD1.FileName;
     SaveBitmapToFile(Image1->Picture(), BmpFileName);

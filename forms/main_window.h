@@ -18,13 +18,15 @@ class TImage;
 // offers every command through its popup menu. It starts maximized; the
 // first picture is painted once the maximized window is first on screen.
 class TForm1 : public QWidget {
+    Q_OBJECT
+
 public:
     // Builds the window and runs FormCreate.
     TForm1();
 
-    TColor TopColor = clAqua;
-    TColor BottomColor = clBlue;
-    TFillKind Orientation = fkTopLeft;
+    TColor TopColor = DefaultTopColor;
+    TColor BottomColor = DefaultBottomColor;
+    TFillKind Orientation = DefaultKind;
     // The name last chosen in SD1.
     QString BmpFileName;
 

@@ -30,16 +30,15 @@ void PaintFill(TCanvas &Canvas, const TFillSettings &Fill, int SW, int SH, int D
     Canvas.Pen.Mode = TPenMode::pmCopy;
     Canvas.Pen.Style = TPenStyle::psInsideFrame;
 
-    QImage &image = Canvas.Image();
-    const FillRaster raster(Fill, SW, SH, DW, DH, image.width());
+    const PixelBand &band = Canvas.Band();
+    const FillRaster raster(Fill, SW, SH, DW, DH, band.width);
     if (raster.extent() < 0)
         return;
-    for (int y = 0; y < image.height(); ++y)
-        raster.paintRow(qint64(y) + Canvas.FirstRow(), reinterpret_cast<QRgb *>(image.scanLine(y)));
+    for (int y = 0; y < band.height; ++y)
+        raster.paintRow(qint64(y) + band.firstRow, band.row(y));
 
     Canvas.Pen.Color = raster.ramp().colorAt(raster.extent());
-    const TFillKind kind = Fill.Orientation > fkBottomLeft ? fkBottomRight : Fill.Orientation;
-    const QPoint end = lastLineEnd(kind, raster.extent(), SW, SH, DW, DH);
+    const QPoint end = lastLineEnd(PaintedKind(Fill.Orientation), raster.extent(), SW, SH, DW, DH);
     Canvas.MoveTo(end.x(), end.y());
 }
 

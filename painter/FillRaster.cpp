@@ -4,14 +4,9 @@
 
 namespace {
 
-TFillKind effectiveKind(TFillKind kind)
-{
-    return kind > fkBottomLeft ? fkBottomRight : kind;
-}
-
 qint64 extentOf(TFillKind kind, int sw, int sh, int dw)
 {
-    switch (effectiveKind(kind)) {
+    switch (PaintedKind(kind)) {
     case fkVertical:
         return sh;
     case fkHorizontal:
@@ -21,18 +16,18 @@ qint64 extentOf(TFillKind kind, int sw, int sh, int dw)
     }
 }
 
-FillRaster::LineFamily family(qint64 origin, int direction, qint64 lastStep, qint64 spanTo)
-{
-    return {true, origin, direction, lastStep, std::min<qint64>(0, spanTo), std::max<qint64>(0, spanTo)};
-}
-
-void fillSpan(QRgb *row, qint64 begin, qint64 end, QRgb colour)
+void fillSpan(Rgb32 *row, qint64 begin, qint64 end, Rgb32 colour)
 {
     if (begin < end)
         std::fill(row + begin, row + end, colour);
 }
 
 } // namespace
+
+FillRaster::LineFamily FillRaster::family(qint64 origin, int direction, qint64 lastStep, qint64 spanTo)
+{
+    return {true, origin, direction, lastStep, std::min<qint64>(0, spanTo), std::max<qint64>(0, spanTo)};
+}
 
 qint64 FillRaster::LineFamily::latestStepAt(qint64 c) const
 {
@@ -53,7 +48,7 @@ FillRaster::FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh
       m_width(std::max(imageWidth, 0))
 {
     const qint64 e = m_extent;
-    switch (effectiveKind(fill.Orientation)) {
+    switch (PaintedKind(fill.Orientation)) {
     case fkVertical:
         m_horizontal = family(0, 1, e, sw);
         break;
@@ -94,7 +89,7 @@ FillRaster::FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh
     }
 }
 
-void FillRaster::paintRow(qint64 y, QRgb *row) const
+void FillRaster::paintRow(qint64 y, Rgb32 *row) const
 {
     if (m_extent < 0)
         return;
@@ -135,7 +130,7 @@ void FillRaster::paintRow(qint64 y, QRgb *row) const
     }
     if (rowStep < 0)
         return;
-    const QRgb colour = m_ramp.rgbAt(rowStep);
+    const Rgb32 colour = m_ramp.rgbAt(rowStep);
     if (vBegin < vEnd) {
         fillSpan(row, hBegin, std::min(hEnd, vBegin), colour);
         fillSpan(row, std::max(hBegin, vEnd), hEnd, colour);

@@ -3,8 +3,6 @@
 #include "painter/FillSettings.h"
 #include "painter/GradientRamp.h"
 
-#include <QRgb>
-
 #include <vector>
 
 // The final pixels of a fill, row by row, without drawing its lines one by one.
@@ -26,8 +24,9 @@ public:
     const GradientRamp &ramp() const { return m_ramp; }
 
     // Paints picture row y into row, which holds imageWidth pixels.
-    void paintRow(qint64 y, QRgb *row) const;
+    void paintRow(qint64 y, Rgb32 *row) const;
 
+private:
     // One family of parallel lines: step i's line lies at origin + direction * i
     // for the steps 0..lastStep and runs over [spanBegin, spanEnd) along its length.
     struct LineFamily {
@@ -43,7 +42,8 @@ public:
         bool spans(qint64 c) const { return c >= spanBegin && c < spanEnd; }
     };
 
-private:
+    static LineFamily family(qint64 origin, int direction, qint64 lastStep, qint64 spanTo);
+
     qint64 m_extent;
     GradientRamp m_ramp;
     int m_width;
@@ -52,7 +52,7 @@ private:
     // Per picture column: the latest vertical step covering it (-1 for none)
     // and its colour; the covered columns form the range [m_coveredBegin, m_coveredEnd).
     std::vector<qint64> m_columnStep;
-    std::vector<QRgb> m_columnColor;
+    std::vector<Rgb32> m_columnColor;
     qint64 m_coveredBegin = 0;
     qint64 m_coveredEnd = 0;
 };

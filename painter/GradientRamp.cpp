@@ -39,7 +39,7 @@ TColor GradientRamp::colorAt(qint64 step) const
     return RGBColor(r, g, b);
 }
 
-QRgb GradientRamp::rgbAt(qint64 step) const
+Rgb32 GradientRamp::rgbAt(qint64 step) const
 {
     return ColorToRgb(colorAt(step));
 }

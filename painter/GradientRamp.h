@@ -2,8 +2,6 @@
 
 #include "painter/FillSettings.h"
 
-#include <QRgb>
-
 // The colours of the steps 0..E of a fill: each channel is the first colour's
 // channel plus the product (difference / E) * i rounded to nearest, ties to
 // even, all in extended precision. Only the low three bytes of each colour count.
@@ -15,7 +13,7 @@ public:
     GradientRamp(TColor first, TColor last, qint64 extent);
 
     TColor colorAt(qint64 step) const;
-    QRgb rgbAt(qint64 step) const;
+    Rgb32 rgbAt(qint64 step) const;
 
 private:
     int m_r, m_g, m_b;

@@ -27,6 +27,8 @@ void put32(char *&p, quint32 v)
 
 // Collects what BmpStream produces and hands it to an AtomicFile.
 class AtomicFileDevice : public QIODevice {
+    Q_OBJECT
+
 public:
     explicit AtomicFileDevice(AtomicFile &file) : m_file(file) { open(QIODevice::WriteOnly); }
 
@@ -41,7 +43,25 @@ private:
     AtomicFile &m_file;
 };
 
-} // namespace
+// The BMP stream of WriteBmp. Rows are buffered into large blocks; a failing
+// write of the device raises EWriteError.
+class BmpStream {
+public:
+    BmpStream(QIODevice &device, int width, int height);
+    // Writes the headers; the caller then passes the rows bottom to top.
+    void writeHeader();
+    void writeRow(const Rgb32 *pixels);
+    void finish();
+
+private:
+    void flushBlock();
+
+    QIODevice &m_device;
+    int m_width;
+    int m_height;
+    qint64 m_rowBytes;
+    QByteArray m_block;
+};
 
 BmpStream::BmpStream(QIODevice &device, int width, int height)
     : m_device(device), m_width(width), m_height(height),
@@ -50,18 +70,13 @@ BmpStream::BmpStream(QIODevice &device, int width, int height)
     m_block.reserve(BlockSize + m_rowBytes);
 }
 
-qint64 BmpStream::fileSize(int width, int height)
-{
-    return HeadersSize + (qint64(width) * 3 + 3) / 4 * 4 * height;
-}
-
 void BmpStream::writeHeader()
 {
     char header[HeadersSize];
     char *p = header;
     *p++ = 'B';
     *p++ = 'M';
-    put32(p, quint32(fileSize(m_width, m_height)));
+    put32(p, quint32(HeadersSize + m_rowBytes * m_height));
     put32(p, 0);            // reserved
     put32(p, HeadersSize);  // offset of the pixels
     put32(p, 40);           // information header size
@@ -78,7 +93,7 @@ void BmpStream::writeHeader()
     m_block.append(header, HeadersSize);
 }
 
-void BmpStream::writeRow(const QRgb *pixels)
+void BmpStream::writeRow(const Rgb32 *pixels)
 {
     const qsizetype start = m_block.size();
     m_block.resize(start + m_rowBytes);
@@ -93,10 +108,10 @@ void BmpStream::writeRow(const QRgb *pixels)
         qToLittleEndian(p2 >> 16 | p3 << 8, out + 8);
     }
     for (; x < m_width; ++x) {
-        const QRgb p = pixels[x];
-        *out++ = uchar(qBlue(p));
-        *out++ = uchar(qGreen(p));
-        *out++ = uchar(qRed(p));
+        const Rgb32 p = pixels[x];
+        *out++ = uchar(p);
+        *out++ = uchar(p >> 8);
+        *out++ = uchar(p >> 16);
     }
     for (qint64 pad = qint64(m_width) * 3; pad < m_rowBytes; ++pad)
         *out++ = 0;
@@ -118,11 +133,13 @@ void BmpStream::flushBlock()
     m_block.resize(0);
 }
 
+} // namespace
+
 void WriteBmp(QIODevice &device, int width, int height, const RowSource &rows)
 {
     BmpStream bmp(device, width, height);
     bmp.writeHeader();
-    std::vector<QRgb> row(size_t(std::max(width, 0)));
+    std::vector<Rgb32> row(size_t(std::max(width, 0)));
     for (int y = height - 1; y >= 0; --y) {
         rows(y, row.data());
         bmp.writeRow(row.data());
@@ -141,13 +158,4 @@ void SaveBmpFile(const QString &fileName, int width, int height, const RowSource
         throw EWriteError();
 }
 
-void SaveBitmapToFile(const QImage &image, const QString &fileName)
-{
-    const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-                           ? image
-                           : image.convertToFormat(QImage::Format_RGB32);
-    SaveBmpFile(fileName, rgb.width(), rgb.height(), [&rgb](int y, QRgb *row) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        std::copy(line, line + rgb.width(), row);
-    });
-}
+#include "BmpFile.moc"

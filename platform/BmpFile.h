@@ -1,41 +1,20 @@
 #pragma once
 
-#include <QImage>
+#include "platform/Color.h"
+
 #include <QString>
 
 #include <functional>
 
 class QIODevice;
 
-// Streams an uncompressed 24-bit Windows BMP file: the 14-byte file header,
-// the 40-byte information header, then the pixel rows from the bottom row up,
-// each padded to a multiple of 4 bytes. Rows are buffered into large blocks;
-// a failing write of the device raises EWriteError.
-class BmpStream {
-public:
-    BmpStream(QIODevice &device, int width, int height);
-    // Writes the headers; the caller then passes the rows bottom to top.
-    void writeHeader();
-    void writeRow(const QRgb *pixels);
-    void finish();
-
-    static qint64 fileSize(int width, int height);
-
-private:
-    void flushBlock();
-
-    QIODevice &m_device;
-    int m_width;
-    int m_height;
-    qint64 m_rowBytes;
-    QByteArray m_block;
-};
-
 // Produces row y of the picture into `row` (width pixels).
-using RowSource = std::function<void(int y, QRgb *row)>;
+using RowSource = std::function<void(int y, Rgb32 *row)>;
 
-// Streams a width x height picture as BMP to device, asking rows for y =
-// height - 1 down to 0. Fails with EWriteError when the device refuses a block.
+// Streams a width x height picture to device as an uncompressed 24-bit BMP:
+// the 14-byte file header, the 40-byte information header, then the rows from
+// the bottom up (rows is asked for y = height - 1 down to 0), each padded to a
+// multiple of 4 bytes. Fails with EWriteError when the device refuses a block.
 void WriteBmp(QIODevice &device, int width, int height, const RowSource &rows);
 
 // Writes a width x height picture as a BMP file under fileName, whatever its
@@ -43,4 +22,3 @@ void WriteBmp(QIODevice &device, int width, int height, const RowSource &rows);
 // created and EWriteError when writing fails; either way an existing file of
 // that name is left untouched.
 void SaveBmpFile(const QString &fileName, int width, int height, const RowSource &rows);
-void SaveBitmapToFile(const QImage &image, const QString &fileName);

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-TCanvas::TCanvas(QImage &image, int firstRow) : m_image(&image), m_firstRow(firstRow)
-{
-    Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
-}
+TCanvas::TCanvas(const PixelBand &band) : m_band(band) {}
 
 void TCanvas::MoveTo(int x, int y)
 {
@@ -18,7 +15,7 @@ void TCanvas::LineTo(int x, int y)
     m_pos = QPoint(x, y);
     Q_ASSERT_X(from.x() == x || from.y() == y, "TCanvas::LineTo", "only lines along the axes");
     const qint64 before = Pen.Width / 2;
-    const QRgb colour = ColorToRgb(Pen.Color);
+    const Rgb32 colour = ColorToRgb(Pen.Color);
     if (from.y() == y && from.x() != x) {
         fillRect(std::min(from.x(), x), qint64(y) - before, std::max(from.x(), x),
                  qint64(y) - before + Pen.Width, colour);
@@ -28,14 +25,14 @@ void TCanvas::LineTo(int x, int y)
     }
 }
 
-void TCanvas::fillRect(qint64 left, qint64 top, qint64 right, qint64 bottom, QRgb colour)
+void TCanvas::fillRect(qint64 left, qint64 top, qint64 right, qint64 bottom, Rgb32 colour)
 {
     left = std::max<qint64>(left, 0);
-    top = std::max<qint64>(top - m_firstRow, 0);
-    right = std::min<qint64>(right, m_image->width());
-    bottom = std::min<qint64>(bottom - m_firstRow, m_image->height());
+    top = std::max<qint64>(top - m_band.firstRow, 0);
+    right = std::min<qint64>(right, m_band.width);
+    bottom = std::min<qint64>(bottom - m_band.firstRow, m_band.height);
     for (qint64 row = top; row < bottom; ++row) {
-        auto *line = reinterpret_cast<QRgb *>(m_image->scanLine(int(row)));
+        Rgb32 *line = m_band.row(int(row));
         std::fill(line + left, line + std::max(left, right), colour);
     }
 }

@@ -2,8 +2,7 @@
 
 #include "platform/IntegerText.h"
 
-#include <QGuiApplication>
-#include <QPalette>
+#include <utility>
 
 const std::array<NamedColor, 42> NamedColors = {{
     {"clBlack", clBlack},
@@ -50,12 +49,6 @@ const std::array<NamedColor, 42> NamedColors = {{
     {"clNone", clNone},
 }};
 
-// QtGui's standard palette: what a GUI application's palette is built from when
-// the desktop supplies none. QtGui exports it as public ABI but declares it in
-// no installed header. A default-constructed QPalette would not do: without an
-// application it is derived from black.
-QPalette qt_fusionPalette();
-
 namespace {
 
 // Only the letters a to z fold; other characters must match exactly.
@@ -77,39 +70,48 @@ bool equalsIgnoringAsciiCase(const QString &text, const char *name)
     return true;
 }
 
-struct PaletteEntry {
-    QPalette::ColorGroup group;
-    QPalette::ColorRole role;
+// Qt's standard palette, in system colour order.
+constexpr std::array<Rgb32, 25> StandardSystemColors = {
+    0xFFEFEFEF, // clScrollBar: button
+    0xFFEFEFEF, // clBackground: window
+    0xFF308CC6, // clActiveCaption: highlight
+    0xFF308CC6, // clInactiveCaption: inactive highlight
+    0xFFEFEFEF, // clMenu: window
+    0xFFFFFFFF, // clWindow: base
+    0xFF767676, // clWindowFrame: shadow
+    0xFF000000, // clMenuText: window text
+    0xFF000000, // clWindowText: text
+    0xFFFFFFFF, // clCaptionText: highlighted text
+    0xFFEFEFEF, // clActiveBorder: window
+    0xFFEFEFEF, // clInactiveBorder: inactive window
+    0xFFB8B8B8, // clAppWorkSpace: mid
+    0xFF308CC6, // clHighlight: highlight
+    0xFFFFFFFF, // clHighlightText: highlighted text
+    0xFFEFEFEF, // clBtnFace: button
+    0xFF9F9F9F, // clBtnShadow: dark
+    0xFFBEBEBE, // clGrayText: disabled text
+    0xFF000000, // clBtnText: button text
+    0xFFFFFFFF, // clInactiveCaptionText: inactive highlighted text
+    0xFFFFFFFF, // clBtnHighlight: light
+    0xFF767676, // cl3DDkShadow: shadow
+    0xFFCACACA, // cl3DLight: midlight
+    0xFF000000, // clInfoText: tool tip text
+    0xFFFFFFDC, // clInfoBk: tool tip base
 };
 
-// What each system colour means in a Qt palette, in system colour order.
-constexpr std::array<PaletteEntry, 25> SystemPalette = {{
-    {QPalette::Active, QPalette::Button},            // clScrollBar
-    {QPalette::Active, QPalette::Window},            // clBackground
-    {QPalette::Active, QPalette::Highlight},         // clActiveCaption
-    {QPalette::Inactive, QPalette::Highlight},       // clInactiveCaption
-    {QPalette::Active, QPalette::Window},            // clMenu
-    {QPalette::Active, QPalette::Base},              // clWindow
-    {QPalette::Active, QPalette::Shadow},            // clWindowFrame
-    {QPalette::Active, QPalette::WindowText},        // clMenuText
-    {QPalette::Active, QPalette::Text},              // clWindowText
-    {QPalette::Active, QPalette::HighlightedText},   // clCaptionText
-    {QPalette::Active, QPalette::Window},            // clActiveBorder
-    {QPalette::Inactive, QPalette::Window},          // clInactiveBorder
-    {QPalette::Active, QPalette::Mid},               // clAppWorkSpace
-    {QPalette::Active, QPalette::Highlight},         // clHighlight
-    {QPalette::Active, QPalette::HighlightedText},   // clHighlightText
-    {QPalette::Active, QPalette::Button},            // clBtnFace
-    {QPalette::Active, QPalette::Dark},              // clBtnShadow
-    {QPalette::Disabled, QPalette::Text},            // clGrayText
-    {QPalette::Active, QPalette::ButtonText},        // clBtnText
-    {QPalette::Inactive, QPalette::HighlightedText}, // clInactiveCaptionText
-    {QPalette::Active, QPalette::Light},             // clBtnHighlight
-    {QPalette::Active, QPalette::Shadow},            // cl3DDkShadow
-    {QPalette::Active, QPalette::Midlight},          // cl3DLight
-    {QPalette::Active, QPalette::ToolTipText},       // clInfoText
-    {QPalette::Active, QPalette::ToolTipBase},       // clInfoBk
-}};
+Rgb32 standardSystemColor(int index)
+{
+    return StandardSystemColors[size_t(index)];
+}
+
+SystemColorSource systemColorSource = standardSystemColor;
+
+// The index of a system colour, or -1 for any other value.
+int systemColorIndex(TColor color)
+{
+    const quint32 index = quint32(color) - 0x80000000u;
+    return index < StandardSystemColors.size() ? int(index) : -1;
+}
 
 } // namespace
 
@@ -131,26 +133,19 @@ TColor StringToColor(const QString &text)
     return StrToInt(text);
 }
 
-bool IsSystemColor(TColor color)
+Rgb32 ColorToRgb(TColor color)
 {
-    const quint32 index = quint32(color) - 0x80000000u;
-    return index < SystemPalette.size();
+    if (const int index = systemColorIndex(color); index >= 0)
+        return systemColorSource(index);
+    return MakeRgb32(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-QRgb ColorToRgb(TColor color)
+TColor RgbToColor(Rgb32 rgb)
 {
-    if (IsSystemColor(color)) {
-        const PaletteEntry entry = SystemPalette[quint32(color) - 0x80000000u];
-        // qGuiApp would be a mere cast of a window-free application object.
-        const bool guiApplication = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-        static const QPalette standardPalette = qt_fusionPalette();
-        const QPalette palette = guiApplication ? QGuiApplication::palette() : standardPalette;
-        return palette.color(entry.group, entry.role).rgb();
-    }
-    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    return RGBColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
 }
 
-TColor RgbToColor(QRgb rgb)
+SystemColorSource SetSystemColorSource(SystemColorSource source)
 {
-    return RGBColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
+    return std::exchange(systemColorSource, source ? source : standardSystemColor);
 }

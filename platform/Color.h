@@ -1,13 +1,18 @@
 #pragma once
 
-#include <QRgb>
 #include <QString>
 
 #include <array>
 
 // A colour value $00BBGGRR: red in the lowest byte. A high byte of $80 names a
-// system colour, resolved through the application palette when drawn.
+// system colour, resolved through the current system colour source when drawn.
 using TColor = qint32;
+
+// An opaque on-screen colour as one pixel of a 32-bit picture row: $FFRRGGBB,
+// the layout of Qt's QRgb and of a Format_RGB32 image's rows, which can
+// therefore be painted on directly.
+using Rgb32 = quint32;
+constexpr Rgb32 MakeRgb32(int r, int g, int b) { return 0xFF000000u | quint32(r) << 16 | quint32(g) << 8 | quint32(b); }
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -74,12 +79,16 @@ QString ColorToString(TColor color);
 // anything else fails with EConvertError.
 TColor StringToColor(const QString &text);
 
-bool IsSystemColor(TColor color);
-// The opaque colour a TColor shows on screen: system colours from the
-// application palette, everything else from its low three bytes. Without a GUI
-// application (the command-line renderer) system colours come from Qt's
-// standard palette, the one a GUI application gets when its desktop supplies
-// none, so both draw the same frame on a desktop without a colour theme.
-QRgb ColorToRgb(TColor color);
+// The opaque colour a TColor shows on screen: system colours from the system
+// colour source, everything else from its low three bytes.
+Rgb32 ColorToRgb(TColor color);
 // The TColor of an on-screen colour (high byte zero).
-TColor RgbToColor(QRgb rgb);
+TColor RgbToColor(Rgb32 rgb);
+
+// Gives the on-screen colour of system colour `index` (0 to 24, in the order of
+// the constants above). Without one, system colours show as in Qt's standard
+// palette, the one a windowed application gets on a desktop without a colour
+// theme; the windowed layer installs one that reads the live palette.
+using SystemColorSource = Rgb32 (*)(int index);
+// Installs source (nullptr: the standard palette) and returns the previous one.
+SystemColorSource SetSystemColorSource(SystemColorSource source);

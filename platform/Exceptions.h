@@ -63,3 +63,10 @@ class EWriteError : public Exception {
 public:
     EWriteError() : Exception(QStringLiteral("Stream write error")) {}
 };
+
+// A picture's pixels could not be allocated.
+class EOutOfMemory : public Exception {
+public:
+    EOutOfMemory(int width, int height)
+        : Exception(QStringLiteral("Not enough memory for a %1x%2 picture").arg(width).arg(height)) {}
+};

@@ -19,8 +19,6 @@ class TIniFile {
 public:
     explicit TIniFile(QString fileName);
 
-    const QString &FileName() const { return m_fileName; }
-
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // The value read by the integer-text rule; defaultValue when the key is
     // absent, empty or not a number.

@@ -3,22 +3,61 @@
 #include "platform/AtomicFile.h"
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
-#include "render/OutOfMemory.h"
-#include "render/PictureRows.h"
+#include "painter/FillPainter.h"
+#include "painter/FillRaster.h"
+#include "platform/Canvas.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 namespace {
 
+// The rows of a job's picture, each exactly as the main window paints it:
+// a white bitmap, the fill's lines (through the painter's own row renderer,
+// built once for all rows) and the bevel frame drawn by DrawFrame on a canvas
+// that holds just that row. Rows can be asked for in any order.
+class PictureRows {
+public:
+    // Fails as the painter does when the kind's extent is 0.
+    explicit PictureRows(const TRenderJob &job)
+        : m_raster(job.Fill, job.Size.width(), job.Size.height(), job.Outer.width(), job.Outer.height(),
+                   job.Size.width()),
+          m_width(job.Size.width()),
+          m_height(job.Size.height()),
+          m_frame(job.Frame)
+    {
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // Paints picture row y into row, which holds width() pixels.
+    void paintRow(int y, Rgb32 *row) const
+    {
+        std::fill(row, row + m_width, MakeRgb32(255, 255, 255));
+        m_raster.paintRow(y, row);
+        if (!m_frame)
+            return;
+        TCanvas canvas(PixelBand{row, m_width, 1, m_width, y});
+        DrawFrame(canvas, m_width, m_height);
+    }
+
+private:
+    FillRaster m_raster;
+    int m_width;
+    int m_height;
+    bool m_frame;
+};
+
 RowSource rowsOf(const PictureRows &rows)
 {
-    return [&rows](int y, QRgb *row) { rows.paintRow(y, row); };
+    return [&rows](int y, Rgb32 *row) { rows.paintRow(y, row); };
 }
 
 QByteArray pngBytes(const PictureRows &rows)
@@ -48,12 +87,12 @@ void savePng(const QString &fileName, const QByteArray &bytes)
         throw EWriteError();
 }
 
-} // namespace
-
-bool IsPngName(const QString &fileName)
+bool isPngName(const QString &fileName)
 {
     return fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
 }
+
+} // namespace
 
 void WritePicture(const TRenderJob &job, QIODevice &standardOutput)
 {
@@ -65,7 +104,7 @@ void WritePicture(const TRenderJob &job, QIODevice &standardOutput)
     // A folder would only be found out when the finished file cannot replace it.
     if (QFileInfo(job.Output).isDir())
         throw EFCreateError(job.Output);
-    if (IsPngName(job.Output))
+    if (isPngName(job.Output))
         savePng(job.Output, pngBytes(rows));
     else
         SaveBmpFile(job.Output, rows.width(), rows.height(), rowsOf(rows));

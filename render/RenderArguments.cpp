@@ -2,15 +2,82 @@
 
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
-#include "render/OptionValues.h"
-#include "render/UsageError.h"
+#include "settings/TrimSpaces.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
+#include <array>
 #include <optional>
 
 namespace {
+
+// The largest side a picture may have.
+constexpr int MaxPictureSide = 32767;
+
+const std::array<const char *, 6> KindNames = {
+    "vertical", "horizontal", "top-left", "top-right", "bottom-left", "bottom-right",
+};
+
+// A side as written; anything beyond the limit (or beyond 64 bits) counts as too large.
+qint64 sideValue(const QString &digits)
+{
+    bool ok = false;
+    const qint64 value = digits.toLongLong(&ok);
+    if (ok)
+        return value;
+    return digits.startsWith(u'-') ? -1 : qint64(MaxPictureSide) + 1;
+}
+
+// "WxH" with both sides from 1 to MaxPictureSide.
+QSize parseSize(const QString &option, const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^([+-]?[0-9]+)[xX]([+-]?[0-9]+)$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        throw EUsageError(QStringLiteral("%1: '%2' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080")
+                              .arg(option, text));
+    const qint64 width = sideValue(match.captured(1));
+    const qint64 height = sideValue(match.captured(2));
+    if (width < 1 || height < 1)
+        throw EUsageError(QStringLiteral("%1: '%2' has a side of zero or less; both sides must be at least 1")
+                              .arg(option, text));
+    if (width > MaxPictureSide || height > MaxPictureSide)
+        throw EUsageError(QStringLiteral("%1: '%2' is too large; a side may be at most %3 pixels")
+                              .arg(option, text)
+                              .arg(MaxPictureSide));
+    return QSize(int(width), int(height));
+}
+
+// 0 to 5, or vertical, horizontal, top-left, top-right, bottom-left, bottom-right.
+TFillKind parseKind(const QString &option, const QString &text)
+{
+    for (TFillKind kind = 0; kind < KindNames.size(); ++kind) {
+        if (text == QString::number(kind) || text.compare(QLatin1String(KindNames[kind]), Qt::CaseInsensitive) == 0)
+            return kind;
+    }
+    throw EUsageError(QStringLiteral("%1: '%2' is not a fill kind; give 0 to 5 or vertical, horizontal, "
+                                     "top-left, top-right, bottom-left, bottom-right")
+                          .arg(option, text));
+}
+
+// Every colour text the settings file takes, blanks around it ignored likewise.
+TColor parseColor(const QString &option, const QString &text)
+{
+    QString trimmed = text;
+    TrimSpaces(trimmed);
+    if (!trimmed.isEmpty()) {
+        try {
+            return StringToColor(trimmed);
+        } catch (const EConvertError &) {
+            // Told below, with the option's name and what it takes.
+        }
+    }
+    throw EUsageError(QStringLiteral("%1: '%2' is not a colour; give a name such as clNavy or a number "
+                                     "such as $00FF8000, 0xFF or 255")
+                          .arg(option, text));
+}
 
 QString dashed(const QCommandLineOption &option)
 {
@@ -90,18 +157,18 @@ TRenderJob RenderArguments::job() const
     const auto colorOption = [this](const QCommandLineOption &option) -> std::optional<TColor> {
         if (!m_parser.isSet(option))
             return std::nullopt;
-        return ParseColorOption(dashed(option), m_parser.value(option));
+        return parseColor(dashed(option), m_parser.value(option));
     };
     TRenderJob job;
     if (m_parser.isSet(m_size))
-        job.Size = ParseSizeOption(dashed(m_size), m_parser.value(m_size));
-    job.Outer = m_parser.isSet(m_outer) ? ParseSizeOption(dashed(m_outer), m_parser.value(m_outer)) : job.Size;
+        job.Size = parseSize(dashed(m_size), m_parser.value(m_size));
+    job.Outer = m_parser.isSet(m_outer) ? parseSize(dashed(m_outer), m_parser.value(m_outer)) : job.Size;
     job.Frame = !m_parser.isSet(m_noFrame);
     job.Output = m_parser.positionalArguments().constFirst();
     const std::optional<TColor> top = colorOption(m_top);
     const std::optional<TColor> bottom = colorOption(m_bottom);
     const std::optional<TFillKind> kind = m_parser.isSet(m_kind)
-                                              ? std::optional(ParseKindOption(dashed(m_kind), m_parser.value(m_kind)))
+                                              ? std::optional(parseKind(dashed(m_kind), m_parser.value(m_kind)))
                                               : std::nullopt;
 
     job.Fill = loadedFill();

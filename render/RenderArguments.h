@@ -1,10 +1,18 @@
 #pragma once
 
-#include "render/RenderJob.h"
+#include "platform/Exceptions.h"
+#include "render/PictureOutput.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QStringList>
+
+// The command line asks for something that cannot be rendered: an unknown
+// option, a malformed value, an unreadable settings file. Nothing is written.
+class EUsageError : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // The command line of corvel-render:
 //   corvel-render [--settings FILE] [--top COLOR] [--bottom COLOR] [--kind KIND]

@@ -1,10 +1,8 @@
 #include "render/RenderCommand.h"
 
 #include "platform/Exceptions.h"
-#include "render/OutOfMemory.h"
 #include "render/PictureOutput.h"
 #include "render/RenderArguments.h"
-#include "render/UsageError.h"
 
 #include <QCoreApplication>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "render/RenderCommand.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvel-render"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVEL_VERSION));
-    AppDir = QCoreApplication::applicationDirPath() + u'/';
+    AppDir = ProgramDir();
 
     QFile standardOutput;
     standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -19,7 +19,7 @@ qint32 LoadFillSettings(TFillSettings &Fill, const QString &FileName)
     if (!text.isEmpty())
         Fill.BottomColor = StringToColor(text);
     const qint32 raw = ReadIniInteger(FileName, Section, Orientation);
-    Fill.Orientation = raw <= 0 ? fkVertical : raw > 4 ? fkBottomRight : TFillKind(raw);
+    Fill.Orientation = PaintedKind(raw);
     return raw;
 }
 

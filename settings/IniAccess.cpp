@@ -1,6 +1,6 @@
 #include "settings/IniAccess.h"
 
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "platform/IniFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TrimSpaces.h"

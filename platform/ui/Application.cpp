@@ -1,17 +1,78 @@
 #include "platform/ui/Application.h"
 
+#include "platform/Color.h"
 #include "platform/Exceptions.h"
 
 #include <QMessageBox>
+#include <QPalette>
 #include <QWidget>
+
+#include <array>
 
 namespace {
 
 QString applicationTitle;
 
+struct PaletteEntry {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// What each system colour means in a Qt palette, in system colour order.
+constexpr std::array<PaletteEntry, 25> SystemPalette = {{
+    {QPalette::Active, QPalette::Button},            // clScrollBar
+    {QPalette::Active, QPalette::Window},            // clBackground
+    {QPalette::Active, QPalette::Highlight},         // clActiveCaption
+    {QPalette::Inactive, QPalette::Highlight},       // clInactiveCaption
+    {QPalette::Active, QPalette::Window},            // clMenu
+    {QPalette::Active, QPalette::Base},              // clWindow
+    {QPalette::Active, QPalette::Shadow},            // clWindowFrame
+    {QPalette::Active, QPalette::WindowText},        // clMenuText
+    {QPalette::Active, QPalette::Text},              // clWindowText
+    {QPalette::Active, QPalette::HighlightedText},   // clCaptionText
+    {QPalette::Active, QPalette::Window},            // clActiveBorder
+    {QPalette::Inactive, QPalette::Window},          // clInactiveBorder
+    {QPalette::Active, QPalette::Mid},               // clAppWorkSpace
+    {QPalette::Active, QPalette::Highlight},         // clHighlight
+    {QPalette::Active, QPalette::HighlightedText},   // clHighlightText
+    {QPalette::Active, QPalette::Button},            // clBtnFace
+    {QPalette::Active, QPalette::Dark},              // clBtnShadow
+    {QPalette::Disabled, QPalette::Text},            // clGrayText
+    {QPalette::Active, QPalette::ButtonText},        // clBtnText
+    {QPalette::Inactive, QPalette::HighlightedText}, // clInactiveCaptionText
+    {QPalette::Active, QPalette::Light},             // clBtnHighlight
+    {QPalette::Active, QPalette::Shadow},            // cl3DDkShadow
+    {QPalette::Active, QPalette::Midlight},          // cl3DLight
+    {QPalette::Active, QPalette::ToolTipText},       // clInfoText
+    {QPalette::Active, QPalette::ToolTipBase},       // clInfoBk
+}};
+
+Rgb32 applicationPaletteColor(int index)
+{
+    const PaletteEntry entry = SystemPalette[size_t(index)];
+    return QGuiApplication::palette().color(entry.group, entry.role).rgb();
+}
+
+SystemColorSource previousColorSource = nullptr;
+
+QString errorBoxText(const QString &message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    previousColorSource = SetSystemColorSource(applicationPaletteColor);
+}
+
+TApplication::~TApplication()
+{
+    SetSystemColorSource(previousColorSource);
+}
 
 QString TApplication::Title()
 {
@@ -31,16 +92,9 @@ void TApplication::ProcessMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-QString TApplication::ErrorBoxText(const QString &message)
-{
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
-
 void TApplication::ShowException(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, Title(), ErrorBoxText(message), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, Title(), errorBoxText(message), QMessageBox::Ok);
     box.exec();
 }
 

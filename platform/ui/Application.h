@@ -10,8 +10,12 @@ class QWidget;
 
 // The application object: its title, message dispatch and the one error box.
 class TApplication : public QApplication {
+    Q_OBJECT
+
 public:
+    // System colours show as in the live application palette while it lives.
     TApplication(int &argc, char **argv);
+    ~TApplication() override;
 
     // Task-bar text, and the caption of every error box and message box.
     static QString Title();
@@ -24,7 +28,6 @@ public:
     // caption, and the message with a full stop added when its last
     // character comes after '.' in the character table.
     static void ShowException(const QString &message);
-    static QString ErrorBoxText(const QString &message);
 
     // Last line of defence: an exception that escaped a handler is shown
     // rather than allowed to end the event loop.

@@ -9,7 +9,7 @@ constexpr int GlyphLeft = 2;
 
 } // namespace
 
-TBitBtn::TBitBtn(TBitBtnKind kind, QWidget *parent) : QPushButton(parent), m_kind(kind)
+TBitBtn::TBitBtn(TBitBtnKind kind, QWidget *parent) : QPushButton(parent)
 {
     const bool ok = kind == TBitBtnKind::bkOK;
     setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));

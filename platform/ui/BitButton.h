@@ -8,14 +8,11 @@ enum class TBitBtnKind { bkOK, bkCancel };
 // the icon 2 pixels from the left edge and the caption centred in the space
 // to its right.
 class TBitBtn : public QPushButton {
+    Q_OBJECT
+
 public:
     TBitBtn(TBitBtnKind kind, QWidget *parent);
 
-    TBitBtnKind Kind() const { return m_kind; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    TBitBtnKind m_kind;
 };

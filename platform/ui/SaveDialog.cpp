@@ -11,6 +11,8 @@ namespace {
 // A save dialog that can ask before a file that does not exist yet is
 // created; declining keeps the dialog open for another name.
 class CreatePromptDialog : public QFileDialog {
+    Q_OBJECT
+
 public:
     CreatePromptDialog(QWidget *parent, bool createPrompt)
         : QFileDialog(parent), m_createPrompt(createPrompt) {}
@@ -36,9 +38,8 @@ private:
     bool m_createPrompt;
 };
 
-} // namespace
-
-QStringList TSaveDialog::NameFilters(const QString &filter)
+// The Qt name filters of a "description|pattern|..." text.
+QStringList nameFilters(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList filters;
@@ -46,6 +47,8 @@ QStringList TSaveDialog::NameFilters(const QString &filter)
         filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
     return filters;
 }
+
+} // namespace
 
 bool TSaveDialog::Execute(QWidget *parent)
 {
@@ -59,7 +62,7 @@ bool TSaveDialog::Execute(QWidget *parent)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !Options.testFlag(ofOverwritePrompt));
     if (!Title.isEmpty())
         dialog.setWindowTitle(Title);
-    dialog.setNameFilters(NameFilters(Filter));
+    dialog.setNameFilters(nameFilters(Filter));
     dialog.setDefaultSuffix(DefaultExt);
     if (!InitialDir.isEmpty())
         dialog.setDirectory(InitialDir);
@@ -74,3 +77,5 @@ bool TSaveDialog::Execute(QWidget *parent)
     FileName = dialog.selectedFiles().first();
     return true;
 }
+
+#include "SaveDialog.moc"

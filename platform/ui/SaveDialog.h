@@ -31,9 +31,6 @@ public:
     // Runs the dialog modally over parent; true when the user confirmed a
     // name, which is then in FileName.
     bool Execute(QWidget *parent);
-
-    // The Qt name filters of a "description|pattern|..." text.
-    static QStringList NameFilters(const QString &filter);
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSaveDialog::TOptions)

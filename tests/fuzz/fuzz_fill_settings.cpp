@@ -3,7 +3,7 @@
 // loads back unchanged.
 #include "FuzzCheck.h"
 
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "platform/Exceptions.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    AppDir = FuzzFolder().path() + u'/';
+    OverrideProgramDir(FuzzFolder().path() + u'/');
     {
         QFile file(SettingsFilePath());
         FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

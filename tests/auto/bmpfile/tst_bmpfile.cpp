@@ -1,4 +1,5 @@
 #include "platform/BmpFile.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "testutil/Sandbox.h"
 

@@ -2,8 +2,6 @@
 #include "platform/Exceptions.h"
 #include "platform/IntegerText.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <QTest>
 
 class TestColorText : public QObject {
@@ -19,7 +17,8 @@ private slots:
     void colorToString();
     void stringToColor_data();
     void stringToColor();
-    void systemColorsResolveThroughPalette();
+    void onScreenColors();
+    void systemColorSource();
 };
 
 void TestColorText::integerText_data()
@@ -136,6 +135,17 @@ void TestColorText::stringToColor_data()
     QTest::newRow("negative decimal") << "-1" << TColor(-1);
 }
 
+void TestColorText::systemColorSource()
+{
+    const SystemColorSource byIndex = [](int index) { return Rgb32(0xFF000000u + quint32(index)); };
+    const SystemColorSource previous = SetSystemColorSource(byIndex);
+    QCOMPARE(ColorToRgb(clScrollBar), Rgb32(0xFF000000));
+    QCOMPARE(ColorToRgb(clInfoBk), Rgb32(0xFF000018));
+    QCOMPARE(ColorToRgb(clRed), Rgb32(0xFFFF0000));
+    SetSystemColorSource(previous);
+    QCOMPARE(ColorToRgb(clBtnShadow), Rgb32(0xFF9F9F9F));
+}
+
 void TestColorText::stringToColor()
 {
     QFETCH(QString, text);
@@ -143,14 +153,18 @@ void TestColorText::stringToColor()
     QCOMPARE(StringToColor(text), color);
 }
 
-void TestColorText::systemColorsResolveThroughPalette()
+void TestColorText::onScreenColors()
 {
-    const QPalette palette = QGuiApplication::palette();
-    QCOMPARE(ColorToRgb(clBtnShadow), palette.color(QPalette::Active, QPalette::Dark).rgb());
-    QCOMPARE(ColorToRgb(clBtnFace), palette.color(QPalette::Active, QPalette::Button).rgb());
-    // Plain colours and clNone show their low three bytes.
-    QCOMPARE(ColorToRgb(RGBColor(1, 2, 3)), qRgb(1, 2, 3));
-    QCOMPARE(ColorToRgb(clNone), qRgb(255, 255, 255));
+    // Without a window, system colours show as in Qt's standard palette.
+    QCOMPARE(ColorToRgb(clBtnShadow), Rgb32(0xFF9F9F9F));
+    QCOMPARE(ColorToRgb(clBtnFace), Rgb32(0xFFEFEFEF));
+    QCOMPARE(ColorToRgb(clInfoBk), Rgb32(0xFFFFFFDC));
+    // Plain colours and clNone show their low three bytes; $8000001A is past
+    // the last system colour.
+    QCOMPARE(ColorToRgb(RGBColor(1, 2, 3)), Rgb32(0xFF010203));
+    QCOMPARE(ColorToRgb(clNone), Rgb32(0xFFFFFFFF));
+    QCOMPARE(ColorToRgb(TColor(0x8000001A)), Rgb32(0xFF1A0000));
+    QCOMPARE(RgbToColor(0xFF102030), RGBColor(0x10, 0x20, 0x30));
     // Names compare without case for a to z only: the Kelvin sign is not a k.
     QVERIFY_THROWS_EXCEPTION(EConvertError, StringToColor(QStringLiteral("clBlac\u212A")));
 }

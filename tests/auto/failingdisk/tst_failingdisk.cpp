@@ -3,8 +3,9 @@
 // have replaced whole, leave no temporary file and never report success.
 #include "FullDisk.h"
 
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "platform/BmpFile.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"

@@ -1,7 +1,7 @@
 #include "FillDialogDriver.h"
 
 #include "platform/ui/BitButton.h"
-#include "platform/Canvas.h"
+#include "platform/ui/Bitmap.h"
 #include "forms/Dlgptrn.h"
 #include "painter/FillPainter.h"
 #include "ModalAnswer.h"
@@ -60,7 +60,7 @@ QImage ExpectedPreview(const TFillSettings &fill)
 {
     QImage image(TDlgPattern::PreviewSize, QImage::Format_RGB32);
     image.fill(Qt::white);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     const QSize outer = TDlgPattern::OuterSize;
     PaintFill(canvas, fill, outer.width(), outer.height(), outer.width(), outer.height());
     DrawFrame(canvas, outer.width(), outer.height());

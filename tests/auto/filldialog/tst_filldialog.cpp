@@ -4,7 +4,7 @@
 #include "FillDialogDriver.h"
 #include "settings/IniAccess.h"
 #include "ModalAnswer.h"
-#include "platform/ui/PictureControl.h"
+#include "platform/ui/Image.h"
 #include "PrivateHome.h"
 #include "testutil/Sandbox.h"
 #include "settings/SettingsKeys.h"

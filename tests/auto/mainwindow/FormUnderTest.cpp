@@ -1,22 +1,16 @@
 #include "FormUnderTest.h"
 
-#include "platform/Canvas.h"
+#include "platform/ui/Bitmap.h"
 #include "painter/FillPainter.h"
-#include "platform/ui/PictureControl.h"
-#include "forms/ProgramDir.h"
+#include "platform/ui/Image.h"
+#include "settings/ProgramDir.h"
 
 #include <QTest>
-
-FormUnderTest::FormUnderTest()
-{
-    SetProgramDirForTesting(sandbox.path());
-}
 
 FormUnderTest::~FormUnderTest()
 {
     m_form.reset();
     Form1 = nullptr;
-    SetProgramDirForTesting(QString());
 }
 
 TForm1 &FormUnderTest::create()
@@ -44,7 +38,7 @@ QImage ExpectedPicture(const TFillSettings &fill, QSize picture, QSize outer)
 {
     QImage image(picture, QImage::Format_RGB32);
     image.fill(Qt::white);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, fill, picture.width(), picture.height(), outer.width(), outer.height());
     DrawFrame(canvas, picture.width(), picture.height());
     return image;

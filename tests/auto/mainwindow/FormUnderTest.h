@@ -13,7 +13,6 @@
 // the program shows it.
 class FormUnderTest {
 public:
-    FormUnderTest();
     ~FormUnderTest();
 
     // Builds the window (FormCreate runs) without showing it.

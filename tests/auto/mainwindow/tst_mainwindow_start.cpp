@@ -1,8 +1,8 @@
 #include "platform/ui/Application.h"
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 #include "FormUnderTest.h"
 #include "ModalAnswer.h"
-#include "platform/ui/PictureControl.h"
+#include "platform/ui/Image.h"
 
 #include <QMessageBox>
 #include <QScreen>

@@ -1,5 +1,6 @@
 #include "platform/Exceptions.h"
 #include "painter/FillPainter.h"
+#include "platform/ui/Bitmap.h"
 #include "LineByLineFill.h"
 
 #include <QGuiApplication>
@@ -25,7 +26,7 @@ int stepAt(const QImage &image, int x, int y)
 QImage paint(const TFillSettings &fill, int width, int height, int dw, int dh)
 {
     QImage image = whiteImage(width, height);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, fill, width, height, dw, dh);
     return image;
 }
@@ -89,7 +90,7 @@ void TestPainter::roundsTiesToEven()
 void TestPainter::countsDown()
 {
     QImage image = whiteImage(101, 3);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, {RGBColor(200, 50, 0), RGBColor(100, 50, 0), fkHorizontal}, 100, 3, 100, 3);
     // Column x is covered last by step x + 1: red falls by one per column.
     for (int x = 0; x < 100; ++x)
@@ -100,7 +101,7 @@ void TestPainter::countsDown()
 void TestPainter::flatFillUnderTheFrame()
 {
     QImage image = whiteImage(30, 20);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, {clTeal, clTeal, fkTopRight}, 30, 20, 34, 27);
     DrawFrame(canvas, 30, 20);
     for (int y = 1; y < 19; ++y)
@@ -150,7 +151,7 @@ void TestPainter::chosenPoints()
 void TestPainter::frameEdges()
 {
     QImage image = whiteImage(20, 10);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, {clRed, clRed, fkVertical}, 20, 10, 24, 14);
     DrawFrame(canvas, 20, 10);
     const QRgb shadow = ColorToRgb(clBtnShadow);
@@ -187,7 +188,7 @@ void TestPainter::zeroExtentFails()
     QFETCH(QSize, size);
     QFETCH(QString, message);
     QImage image = whiteImage(8, 8);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     try {
         PaintFill(canvas, fill, size.width(), size.height(), size.width(), size.height());
         QFAIL("no exception");
@@ -200,7 +201,7 @@ void TestPainter::zeroExtentFails()
 void TestPainter::negativeExtentDrawsNothing()
 {
     QImage image = whiteImage(8, 8);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, {clRed, clBlue, fkTopLeft}, 8, 8, -3, 8);
     QCOMPARE(image, whiteImage(8, 8));
 }
@@ -248,8 +249,8 @@ void TestPainter::sameAsLineByLine()
             const TFillSettings fill{top, bottom, TFillKind(kind)};
             QImage fast = whiteImage(image.width(), image.height());
             QImage slow = fast;
-            TCanvas fastCanvas(fast);
-            TCanvas slowCanvas(slow);
+            TImageCanvas fastCanvas(fast);
+            TImageCanvas slowCanvas(slow);
             const auto paintBoth = [&] {
                 PaintFill(fastCanvas, fill, sw, sh, dw, dh);
                 PaintFillLineByLine(slowCanvas, {top, bottom, TFillKind(std::min(kind, 5))}, sw, sh, dw, dh);
@@ -271,12 +272,12 @@ void TestPainter::bandsPaintLikeTheWholePicture()
 {
     const TFillSettings fill{RGBColor(250, 3, 128), RGBColor(5, 200, 127), fkBottomRight};
     QImage whole = whiteImage(50, 40);
-    TCanvas canvas(whole);
+    TImageCanvas canvas(whole);
     PaintFill(canvas, fill, 50, 40, 54, 47);
     DrawFrame(canvas, 50, 40);
     for (int first = 0; first < 40; first += 7) {
         QImage band = whiteImage(50, std::min(7, 40 - first));
-        TCanvas bandCanvas(band, first);
+        TImageCanvas bandCanvas(band, first);
         PaintFill(bandCanvas, fill, 50, 40, 54, 47);
         DrawFrame(bandCanvas, 50, 40);
         QCOMPARE(band, whole.copy(0, first, 50, band.height()));

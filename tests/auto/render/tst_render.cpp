@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/Exceptions.h"
 #include "painter/FillPainter.h"
 #include "settings/FillStore.h"
@@ -42,7 +42,7 @@ QImage windowPicture(const TFillSettings &fill, QSize size, QSize outer, bool fr
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    TCanvas canvas(image);
+    TImageCanvas canvas(image);
     PaintFill(canvas, fill, size.width(), size.height(), outer.width(), outer.height());
     if (frame)
         DrawFrame(canvas, size.width(), size.height());

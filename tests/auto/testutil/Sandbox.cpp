@@ -1,20 +1,20 @@
 #include "testutil/Sandbox.h"
 
-#include "settings/AppDir.h"
+#include "settings/ProgramDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-Sandbox::Sandbox() : m_previousAppDir(AppDir)
+Sandbox::Sandbox()
 {
     QVERIFY2(m_dir.isValid(), "cannot create a temporary folder");
-    AppDir = m_dir.path() + u'/';
+    OverrideProgramDir(m_dir.path() + u'/');
 }
 
 Sandbox::~Sandbox()
 {
-    AppDir = m_previousAppDir;
+    OverrideProgramDir(QString());
 }
 
 QString Sandbox::path(const QString &name) const

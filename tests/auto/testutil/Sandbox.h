@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 // A temporary folder that stands in for the program's folder: while it lives,
-// AppDir points at it, so the settings file is Corvel.ini inside it.
+// the program's folder and AppDir are it, so the settings file is Corvel.ini
+// inside it.
 class Sandbox {
 public:
     Sandbox();
@@ -24,5 +25,4 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QString m_previousAppDir;
 };

@@ -1,4 +1,4 @@
-#include "platform/ui/PictureControl.h"
+#include "platform/ui/Image.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -21,7 +21,9 @@ TCanvas &TImage::Canvas()
     if (!m_canvas) {
         m_picture = QImage(width(), height(), QImage::Format_RGB32);
         m_picture.fill(Qt::white);
-        m_canvas = std::make_unique<TCanvas>(m_picture);
+        m_canvas = std::make_unique<TImageCanvas>(m_picture);
+    } else {
+        m_canvas->Detach();
     }
     update();
     return *m_canvas;

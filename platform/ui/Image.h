@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Canvas.h"
+#include "platform/ui/Bitmap.h"
 
 #include <QImage>
 #include <QWidget>
@@ -14,6 +14,8 @@ enum class TAlign { alNone, alClient };
 // exactly the control's current size. With alClient it keeps covering its
 // parent's whole client area.
 class TImage : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TImage(QWidget *parent);
 
@@ -25,7 +27,6 @@ public:
     // shows the result on its next repaint.
     TCanvas &Canvas();
 
-    TAlign Align() const { return m_align; }
     void SetAlign(TAlign align);
     void SetWidth(int width);
     void SetHeight(int height);
@@ -39,5 +40,5 @@ private:
 
     TAlign m_align = TAlign::alNone;
     QImage m_picture;
-    std::unique_ptr<TCanvas> m_canvas;
+    std::unique_ptr<TImageCanvas> m_canvas;
 };

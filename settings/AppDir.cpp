@@ -1,3 +1,0 @@
-#include "settings/AppDir.h"
-
-QString AppDir;
