@@ -2,9 +2,10 @@
 // touched, for the straight kinds and a corner kind, at common screen sizes.
 // The corner kinds' extent is a little larger, as a bordered window gives.
 #include "painter/FillPainter.h"
-#include "platform/ui/Bitmap.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -13,17 +14,16 @@ void PaintFillAndFrame(benchmark::State &state)
     const int width = int(state.range(0));
     const int height = int(state.range(1));
     const TFillSettings fill{clAqua, clBlue, TFillKind(state.range(2))};
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    TImageCanvas canvas(image);
+    std::vector<Rgb32> pixels(size_t(width) * size_t(height), MakeRgb32(255, 255, 255));
+    TCanvas canvas(PixelBand{pixels.data(), width, height, width, 0});
     for (auto _ : state) {
         PaintFill(canvas, fill, width, height, width + 16, height + 39);
         DrawFrame(canvas, width, height);
-        benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
     state.SetLabel("kind " + std::to_string(state.range(2)));
-    state.SetBytesProcessed(state.iterations() * qint64(image.sizeInBytes()));
+    state.SetBytesProcessed(state.iterations() * qint64(pixels.size() * sizeof(Rgb32)));
 }
 
 } // namespace

@@ -17,12 +17,11 @@ runs=${CORVEL_BENCH_RUNS:-10}
 sizes=(1920x1080 3840x2160 7680x4320)
 magick=/usr/bin/convert
 
-# Tools only this comparison needs; the bench folder also builds a Google
-# Benchmark target, hence libbenchmark-dev.
-bash tools/install-packages.sh hyperfine imagemagick time libbenchmark-dev
+# Tools only this comparison needs.
+bash tools/install-packages.sh hyperfine imagemagick time
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build_dir" --target corvel-render corvel-bmp-floor
+cmake --build "$build_dir" -j"$(nproc)" --target corvel-render corvel-bmp-floor
 render=$(realpath "$build_dir/render/corvel-render")
 floor=$(realpath "$build_dir/bench/corvel-bmp-floor")
 

@@ -14,22 +14,22 @@ source "$root/tools/xsession.sh"
 trap xsession_stop EXIT
 
 xsession_start
-corvel_start "$program" "${3:-}"
+xsession_start_corvel "$program" "${3:-}"
 
 main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$CORVEL_PID" --name 'BMP' | head -n1)
-window_geometry "$main"
+xsession_window_geometry "$main"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
 # The popup's first entry is "Новая".
 sleep 0.5
 xdotool key Down Return
 
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name 'Выбор градиентной заливки' | head -n1)
-window_geometry "$dialog"
+xsession_window_geometry "$dialog"
 # The preview's dark top edge shows once the dialog has painted.
 preview_painted() {
-  screenshot "$output" && [ "$(pixel "$output" $((X + 100)) $((Y + 15)))" != "$(pixel "$output" $((X + 100)) $((Y + 200)))" ]
+  xsession_screenshot "$output" && [ "$(xsession_pixel "$output" $((X + 100)) $((Y + 15)))" != "$(xsession_pixel "$output" $((X + 100)) $((Y + 200)))" ]
 }
-if ! wait_until 20 preview_painted; then
+if ! xsession_wait_until 20 preview_painted; then
   echo "The dialog did not paint its preview; last screen in $output" >&2
   exit 1
 fi

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Installs those of the given Debian packages that are missing, saying which.
-#   tools/install-packages.sh PACKAGE...
+# --listed adds the packages the build, the program and the tests need
+# (tools/packages.txt).
+#   tools/install-packages.sh [--listed] [PACKAGE...]
 set -euo pipefail
+wanted=()
+if [ "${1:-}" = --listed ]; then
+  shift
+  mapfile -t wanted < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$(dirname "$0")/packages.txt")
+fi
+wanted+=("$@")
 missing=()
-for pkg in "$@"; do
+for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
 done
 ((${#missing[@]})) || exit 0

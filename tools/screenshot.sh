@@ -14,25 +14,25 @@ source "$root/tools/xsession.sh"
 trap xsession_stop EXIT
 
 xsession_start
-corvel_start "$program"
+xsession_start_corvel "$program"
 
 window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$CORVEL_PID" --name 'BMP' | head -n1)
-window_geometry "$window"
+xsession_window_geometry "$window"
 # The frame's white right edge shows once the picture covers the client area.
 picture_painted() {
-  screenshot "$output" && [ "$(pixel "$output" $((X + WIDTH - 1)) $((Y + HEIGHT / 2)))" = "255,255,255" ]
+  xsession_screenshot "$output" && [ "$(xsession_pixel "$output" $((X + WIDTH - 1)) $((Y + HEIGHT / 2)))" = "255,255,255" ]
 }
-if ! wait_until 20 picture_painted; then
+if ! xsession_wait_until 20 picture_painted; then
   echo "The picture did not fill the window; last screen in $output" >&2
   exit 1
 fi
 
 echo "screenshot: $output"
 echo "client area: ${WIDTH}x${HEIGHT} at ${X},${Y}"
-echo "top    (x mid, y 2):      $(pixel "$output" $((X + WIDTH / 2)) $((Y + 2)))"
-echo "middle:                   $(pixel "$output" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))"
-echo "bottom (x mid, y h-3):    $(pixel "$output" $((X + WIDTH / 2)) $((Y + HEIGHT - 3)))"
-echo "frame left   (x 0):       $(pixel "$output" "$X" $((Y + HEIGHT / 2)))"
-echo "frame top    (y 0):       $(pixel "$output" $((X + WIDTH / 2)) "$Y")"
-echo "frame right  (x w-1):     $(pixel "$output" $((X + WIDTH - 1)) $((Y + HEIGHT / 2)))"
-echo "frame bottom (y h-1):     $(pixel "$output" $((X + WIDTH / 2)) $((Y + HEIGHT - 1)))"
+echo "top    (x mid, y 2):      $(xsession_pixel "$output" $((X + WIDTH / 2)) $((Y + 2)))"
+echo "middle:                   $(xsession_pixel "$output" $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))"
+echo "bottom (x mid, y h-3):    $(xsession_pixel "$output" $((X + WIDTH / 2)) $((Y + HEIGHT - 3)))"
+echo "frame left   (x 0):       $(xsession_pixel "$output" "$X" $((Y + HEIGHT / 2)))"
+echo "frame top    (y 0):       $(xsession_pixel "$output" $((X + WIDTH / 2)) "$Y")"
+echo "frame right  (x w-1):     $(xsession_pixel "$output" $((X + WIDTH - 1)) $((Y + HEIGHT / 2)))"
+echo "frame bottom (y h-1):     $(xsession_pixel "$output" $((X + WIDTH / 2)) $((Y + HEIGHT - 1)))"

@@ -1,13 +1,14 @@
 # Helpers for scripts that show the program on a virtual screen: Xvfb with the
 # openbox window manager, bounded waits, and pixel reading. Source it; call
-# xsession_start once and xsession_stop from an EXIT trap.
+# xsession_start once and xsession_stop from an EXIT trap. Functions named
+# _xsession_* are its own.
 
 XSESSION_PIDS=()
 XSESSION_DIR=""
 
-# wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
-# succeeds; fails when SECONDS have passed first.
-wait_until() {
+# xsession_wait_until SECONDS COMMAND...: runs COMMAND every tenth of a second
+# until it succeeds; fails when SECONDS have passed first.
+xsession_wait_until() {
   local deadline=$((SECONDS + $1))
   shift
   until "$@"; do
@@ -22,7 +23,9 @@ xsession_spawn() {
   XSESSION_PIDS+=("$!")
 }
 
+# Whether Xvfb has written its display number.
 _xsession_display_ready() { [ -s "$XSESSION_DIR/display" ]; }
+# Whether a window manager runs on the display.
 _xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with openbox on
@@ -33,14 +36,14 @@ xsession_start() {
   exec 7>"$XSESSION_DIR/display"
   xsession_spawn Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1
   exec 7>&-
-  if ! wait_until 20 _xsession_display_ready; then
+  if ! xsession_wait_until 20 _xsession_display_ready; then
     echo "Xvfb did not start:" >&2
     cat "$XSESSION_DIR/xvfb.log" >&2
     return 1
   fi
   export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
   xsession_spawn openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1
-  if ! wait_until 20 _xsession_wm_ready; then
+  if ! xsession_wait_until 20 _xsession_wm_ready; then
     echo "openbox did not start:" >&2
     cat "$XSESSION_DIR/openbox.log" >&2
     return 1
@@ -49,19 +52,6 @@ xsession_start() {
 
 # Ends every process started through xsession_spawn, newest first, and
 # removes the session's temporary folder.
-# Starts a copy of PROGRAM from a fresh folder on the virtual screen, with a
-# copy of SETTINGS as its Corvel.ini when given: the program keeps its
-# settings beside itself, so they are the caller's own. Sets CORVEL_PID.
-# xsession_stop removes the folder.
-corvel_start() {
-  local dir="$XSESSION_DIR/program"
-  mkdir -p "$dir"
-  cp "$1" "$dir/corvel"
-  [ -z "${2:-}" ] || cp "$2" "$dir/Corvel.ini"
-  xsession_spawn env QT_QPA_PLATFORM=xcb "$dir/corvel"
-  CORVEL_PID=${XSESSION_PIDS[-1]}
-}
-
 xsession_stop() {
   local i pid
   for ((i = ${#XSESSION_PIDS[@]} - 1; i >= 0; i--)); do
@@ -74,14 +64,27 @@ xsession_stop() {
   XSESSION_DIR=""
 }
 
-# pixel PNG X Y: the pixel's colour as "r,g,b".
-pixel() {
+# xsession_start_corvel PROGRAM [SETTINGS]: starts a copy of PROGRAM from a
+# fresh folder on the virtual screen, with a copy of SETTINGS as its
+# Corvel.ini when given: the program keeps its settings beside itself, so they
+# are the caller's own. Sets CORVEL_PID. xsession_stop removes the folder.
+xsession_start_corvel() {
+  local dir="$XSESSION_DIR/program"
+  mkdir -p "$dir"
+  cp "$1" "$dir/corvel"
+  [ -z "${2:-}" ] || cp "$2" "$dir/Corvel.ini"
+  xsession_spawn env QT_QPA_PLATFORM=xcb "$dir/corvel"
+  CORVEL_PID=${XSESSION_PIDS[-1]}
+}
+
+# xsession_pixel PNG X Y: the pixel's colour as "r,g,b".
+xsession_pixel() {
   convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:
 }
 
-# window_geometry WINDOW: sets X, Y (absolute, of the client area), WIDTH and
-# HEIGHT of an X window.
-window_geometry() {
+# xsession_window_geometry WINDOW: sets X, Y (absolute, of the client area),
+# WIDTH and HEIGHT of an X window.
+xsession_window_geometry() {
   local info
   info=$(xwininfo -id "$1")
   X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
@@ -90,7 +93,7 @@ window_geometry() {
   HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
-# Saves the whole screen as a PNG.
-screenshot() {
+# xsession_screenshot PNG: saves the whole screen as a PNG.
+xsession_screenshot() {
   import -window root "$1"
 }

@@ -57,7 +57,7 @@ file_exists() { [ -s "$1" ]; }
 choose_from_menu() {
   local downs=() i
   xdotool mousemove --window "$main" 200 200 click 3
-  wait_until 20 menu_open || fail "the popup menu did not open"
+  xsession_wait_until 20 menu_open || fail "the popup menu did not open"
   for ((i = 0; i < $1; i++)); do downs+=(Down); done
   xdotool key "${downs[@]}" Return
 }
@@ -65,16 +65,16 @@ choose_from_menu() {
 step "start"
 main=""
 find_main() { main=$(main_window); [ -n "$main" ]; }
-wait_until 30 find_main || fail "the main window did not appear"
-window_geometry "$main"
+xsession_wait_until 30 find_main || fail "the main window did not appear"
+xsession_window_geometry "$main"
 [ "$WIDTH" -eq "$screen_width" ] || fail "the main window is not maximized (client ${WIDTH}x${HEIGHT})"
 shot="$work/screen.png"
 # The client area shows the stored fill, framed, over its whole size.
 client_painted() {
-  screenshot "$shot" && convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "BMP3:$work/client.bmp" &&
+  xsession_screenshot "$shot" && convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "BMP3:$work/client.bmp" &&
     "$checker" "$work/client.bmp" "$WIDTH" "$HEIGHT" clRed clBlue 0 "$screen_width" "$screen_height" 2>/dev/null
 }
-wait_until 30 client_painted || fail "the first picture does not fill the client area ${WIDTH}x${HEIGHT}"
+xsession_wait_until 30 client_painted || fail "the first picture does not fill the client area ${WIDTH}x${HEIGHT}"
 client_width=$WIDTH
 client_height=$HEIGHT
 
@@ -82,18 +82,18 @@ step "save through the menu"
 choose_from_menu 3
 save_dialog=""
 find_save_dialog() { save_dialog=$(xdotool search --all --onlyvisible --pid "$corvel_pid" --name '^Save As' 2>/dev/null | head -n1); [ -n "$save_dialog" ]; }
-wait_until 20 find_save_dialog || fail "the save dialog did not open"
-wait_until 20 active_is "$save_dialog" || fail "the save dialog did not get the focus"
+xsession_wait_until 20 find_save_dialog || fail "the save dialog did not open"
+xsession_wait_until 20 active_is "$save_dialog" || fail "the save dialog did not get the focus"
 xdotool key ctrl+a
 xdotool type --delay 20 picture
 xdotool key Return
 not_save_dialog() { ! active_is "$save_dialog" && [ -n "$(xdotool getactivewindow 2>/dev/null)" ]; }
-wait_until 20 not_save_dialog || fail "no confirmation of the new file's creation"
+xsession_wait_until 20 not_save_dialog || fail "no confirmation of the new file's creation"
 xdotool key alt+y
-wait_until 30 file_exists "$work/picture.BMP" || fail "picture.BMP was not written"
-wait_until 20 active_named Corvel || fail "no \"Готово ...\" message after saving"
+xsession_wait_until 30 file_exists "$work/picture.BMP" || fail "picture.BMP was not written"
+xsession_wait_until 20 active_named Corvel || fail "no \"Готово ...\" message after saving"
 xdotool key Return
-wait_until 20 active_is "$main" || fail "the message did not close"
+xsession_wait_until 20 active_is "$main" || fail "the message did not close"
 
 step "check the file and the settings"
 "$checker" "$work/picture.BMP" "$client_width" "$client_height" clRed clBlue 0 "$screen_width" "$screen_height" ||
@@ -104,10 +104,10 @@ step "hide the title bar"
 choose_from_menu 4
 # The gradient, with its frame, then covers the whole screen.
 whole_screen_painted() {
-  screenshot "$shot" && convert "$shot" "BMP3:$work/screen.bmp" &&
+  xsession_screenshot "$shot" && convert "$shot" "BMP3:$work/screen.bmp" &&
     "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" clRed clBlue 0 "$screen_width" "$screen_height" 2>/dev/null
 }
-wait_until 30 whole_screen_painted || {
+xsession_wait_until 30 whole_screen_painted || {
   "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" clRed clBlue 0 "$screen_width" "$screen_height" || true
   xwininfo -id "$main" | grep -E "Absolute|Width|Height" >&2 || true
   fail "with the title bar hidden the gradient does not cover the screen"
@@ -117,6 +117,6 @@ find_main || fail "the main window is gone after hiding the title bar"
 step "close from the menu"
 choose_from_menu 5
 exited() { [[ "$(ps -o stat= -p "$corvel_pid" 2>/dev/null)" =~ ^(Z|$) ]]; }
-wait_until 20 exited || fail "the program did not end"
+xsession_wait_until 20 exited || fail "the program did not end"
 wait "$corvel_pid" || fail "the program ended with status $?"
 echo "PASS"
