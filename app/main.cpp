@@ -1,9 +1,9 @@
 #include "forms/About.h"
-#include "settings/ProgramDir.h"
-#include "platform/ui/Application.h"
 #include "forms/Dlgptrn.h"
 #include "forms/ProgramIcon.h"
 #include "forms/main_window.h"
+#include "platform/ui/Application.h"
+#include "settings/ProgramDir.h"
 
 #include <QIcon>
 #include <QPixmap>

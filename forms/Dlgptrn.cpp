@@ -1,13 +1,13 @@
 #include "forms/Dlgptrn.h"
 
-#include "settings/ProgramDir.h"
+#include "forms/SaveGlyph.h"
+#include "painter/FillPainter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitButton.h"
 #include "platform/ui/Bitmap.h"
-#include "painter/FillPainter.h"
-#include "settings/FillStore.h"
 #include "platform/ui/Image.h"
-#include "forms/SaveGlyph.h"
+#include "settings/FillStore.h"
+#include "settings/ProgramDir.h"
 
 #include <QComboBox>
 #include <QGroupBox>

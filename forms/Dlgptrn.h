@@ -1,8 +1,8 @@
 #pragma once
 
+#include "painter/FillSettings.h"
 #include "platform/Color.h"
 #include "platform/ui/ColorDialog.h"
-#include "painter/FillSettings.h"
 #include "platform/ui/SaveDialog.h"
 
 #include <QDialog>

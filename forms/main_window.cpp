@@ -1,13 +1,13 @@
 #include "forms/main_window.h"
 
 #include "forms/About.h"
-#include "settings/ProgramDir.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Bitmap.h"
 #include "forms/Dlgptrn.h"
 #include "painter/FillPainter.h"
-#include "settings/FillStore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Image.h"
+#include "settings/FillStore.h"
+#include "settings/ProgramDir.h"
 
 #include <QCloseEvent>
 #include <QMenu>

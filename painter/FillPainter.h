@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Canvas.h"
 #include "painter/FillSettings.h"
+#include "platform/Canvas.h"
 
 // Paints the gradient of fill on the canvas: for each step 0..E a 2-pixel line
 // or two in the step's colour, E being sh for the vertical kind, sw for the

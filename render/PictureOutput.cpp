@@ -1,11 +1,11 @@
 #include "render/PictureOutput.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/BmpFile.h"
-#include "platform/Exceptions.h"
 #include "painter/FillPainter.h"
 #include "painter/FillRaster.h"
+#include "platform/AtomicFile.h"
+#include "platform/BmpFile.h"
 #include "platform/Canvas.h"
+#include "platform/Exceptions.h"
 
 #include <QBuffer>
 #include <QFileInfo>

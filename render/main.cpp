@@ -1,5 +1,5 @@
-#include "settings/ProgramDir.h"
 #include "render/RenderCommand.h"
+#include "settings/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QFile>

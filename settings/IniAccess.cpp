@@ -1,7 +1,7 @@
 #include "settings/IniAccess.h"
 
-#include "settings/ProgramDir.h"
 #include "platform/IniFile.h"
+#include "settings/ProgramDir.h"
 #include "settings/SettingsKeys.h"
 #include "settings/TrimSpaces.h"
 

@@ -3,10 +3,10 @@
 // loads back unchanged.
 #include "FuzzCheck.h"
 
-#include "settings/ProgramDir.h"
 #include "platform/Exceptions.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
+#include "settings/ProgramDir.h"
 
 #include <QFile>
 

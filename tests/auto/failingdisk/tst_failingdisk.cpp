@@ -3,12 +3,12 @@
 // have replaced whole, leave no temporary file and never report success.
 #include "FullDisk.h"
 
-#include "settings/ProgramDir.h"
 #include "platform/BmpFile.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/Bitmap.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
+#include "settings/ProgramDir.h"
 #include "testutil/Sandbox.h"
 
 #include <QDir>

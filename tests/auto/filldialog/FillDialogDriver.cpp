@@ -1,10 +1,10 @@
 #include "FillDialogDriver.h"
 
-#include "platform/ui/BitButton.h"
-#include "platform/ui/Bitmap.h"
+#include "ModalAnswer.h"
 #include "forms/Dlgptrn.h"
 #include "painter/FillPainter.h"
-#include "ModalAnswer.h"
+#include "platform/ui/BitButton.h"
+#include "platform/ui/Bitmap.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>

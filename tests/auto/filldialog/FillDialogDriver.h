@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Color.h"
 #include "painter/FillSettings.h"
+#include "platform/Color.h"
 
 #include <QColor>
 #include <QImage>

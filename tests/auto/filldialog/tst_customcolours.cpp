@@ -1,8 +1,8 @@
-#include "platform/ui/ColorDialog.h"
-#include "forms/Dlgptrn.h"
 #include "FillDialogDriver.h"
 #include "ModalAnswer.h"
 #include "PrivateHome.h"
+#include "forms/Dlgptrn.h"
+#include "platform/ui/ColorDialog.h"
 #include "testutil/Sandbox.h"
 
 #include <QColorDialog>

@@ -1,13 +1,13 @@
-#include "platform/ui/BitButton.h"
+#include "FillDialogDriver.h"
+#include "ModalAnswer.h"
+#include "PrivateHome.h"
 #include "forms/Dlgptrn.h"
 #include "platform/Exceptions.h"
-#include "FillDialogDriver.h"
-#include "settings/IniAccess.h"
-#include "ModalAnswer.h"
+#include "platform/ui/BitButton.h"
 #include "platform/ui/Image.h"
-#include "PrivateHome.h"
-#include "testutil/Sandbox.h"
+#include "settings/IniAccess.h"
 #include "settings/SettingsKeys.h"
+#include "testutil/Sandbox.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -51,6 +52,7 @@ private slots:
     void okWithoutChangesStoresAllThree();
     void cancelStoresNothing();
     void systemColourSwatchAndPreview();
+    void systemColoursFollowTheLivePalette();
     void savedPreview();
     void badStoredColourFailsBeforeShowing();
     void failedSettingsWriteAfterOk();
@@ -327,6 +329,28 @@ void TestFillDialog::systemColourSwatchAndPreview()
     QCOMPARE(preset, buttonFace);
     QCOMPARE(preview.pixel(300, 200), qRgb(15, 0, 0));
     QCOMPARE(m_dialog->TopColor, clBtnFace);
+}
+
+void TestFillDialog::systemColoursFollowTheLivePalette()
+{
+    const QPalette standard = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(standard); });
+    QPalette themed = standard;
+    themed.setColor(QPalette::Active, QPalette::Button, QColor(10, 20, 30));
+    themed.setColor(QPalette::Active, QPalette::Dark, QColor(40, 50, 60));
+    QApplication::setPalette(themed);
+    m_sandbox->writeSettings("TopColor=clBtnFace\nBottomColor=clBlue\nOrientation=0\n");
+    QColor swatch;
+    QImage preview;
+    Run(*m_dialog, [&] {
+        swatch = swatchColour(m_dialog->LabelColor1);
+        preview = m_dialog->Image1->Picture();
+    }, Close::Cancel);
+
+    QCOMPARE(swatch, QColor(10, 20, 30));
+    // The frame's left and top edges are clBtnShadow, the palette's dark shade.
+    QCOMPARE(preview.pixel(0, 200), qRgb(40, 50, 60));
+    QCOMPARE(preview.pixel(300, 0), qRgb(40, 50, 60));
 }
 
 void TestFillDialog::savedPreview()

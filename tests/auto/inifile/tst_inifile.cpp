@@ -1,9 +1,9 @@
 // Reading hand-edited settings files, and writing one key into them without
 // disturbing anything else.
 #include "platform/Exceptions.h"
+#include "platform/IniFile.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
-#include "platform/IniFile.h"
 #include "testutil/Sandbox.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "FormUnderTest.h"
 
-#include "platform/ui/Bitmap.h"
 #include "painter/FillPainter.h"
+#include "platform/ui/Bitmap.h"
 #include "platform/ui/Image.h"
 #include "settings/ProgramDir.h"
 

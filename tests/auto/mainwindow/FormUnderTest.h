@@ -1,8 +1,8 @@
 #pragma once
 
+#include "forms/main_window.h"
 #include "painter/FillSettings.h"
 #include "testutil/Sandbox.h"
-#include "forms/main_window.h"
 
 #include <QImage>
 #include <QSize>

@@ -3,8 +3,8 @@
 // Succeeds when FILE is a BMP file of WIDTH x HEIGHT whose pixels are those of
 // the fill painted and framed at that size (the corner kinds spread over the
 // outer size). Says what differs otherwise.
-#include "platform/Color.h"
 #include "FormUnderTest.h"
+#include "platform/Color.h"
 
 #include <QGuiApplication>
 #include <QImageReader>

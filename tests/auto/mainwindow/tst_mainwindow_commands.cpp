@@ -1,11 +1,11 @@
-#include "forms/About.h"
-#include "settings/ProgramDir.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/BitButton.h"
-#include "forms/Dlgptrn.h"
 #include "FormUnderTest.h"
 #include "ModalAnswer.h"
+#include "forms/About.h"
+#include "forms/Dlgptrn.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BitButton.h"
 #include "platform/ui/Image.h"
+#include "settings/ProgramDir.h"
 
 #include <QAction>
 #include <QComboBox>

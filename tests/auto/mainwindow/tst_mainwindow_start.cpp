@@ -1,8 +1,8 @@
-#include "platform/ui/Application.h"
-#include "settings/ProgramDir.h"
 #include "FormUnderTest.h"
 #include "ModalAnswer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "settings/ProgramDir.h"
 
 #include <QMessageBox>
 #include <QScreen>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Canvas.h"
 #include "painter/FillSettings.h"
 #include "painter/GradientRamp.h"
+#include "platform/Canvas.h"
 
 // The fill drawn the slow, literal way: every step's line or lines on the
 // canvas, in order. The fast painter must give the same pixels.

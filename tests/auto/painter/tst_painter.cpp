@@ -1,7 +1,7 @@
-#include "platform/Exceptions.h"
-#include "painter/FillPainter.h"
-#include "platform/ui/Bitmap.h"
 #include "LineByLineFill.h"
+#include "painter/FillPainter.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/Bitmap.h"
 
 #include <QGuiApplication>
 #include <QTest>

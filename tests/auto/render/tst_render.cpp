@@ -1,9 +1,9 @@
-#include "platform/ui/Bitmap.h"
-#include "platform/Exceptions.h"
 #include "painter/FillPainter.h"
-#include "settings/FillStore.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/Bitmap.h"
 #include "render/RenderArguments.h"
 #include "render/RenderCommand.h"
+#include "settings/FillStore.h"
 #include "testutil/Sandbox.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "platform/Exceptions.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
-#include "testutil/Sandbox.h"
 #include "settings/TrimSpaces.h"
+#include "testutil/Sandbox.h"
 
 #include <QTest>
 
