@@ -86,8 +86,8 @@ void BmpStream::writeHeader()
     put16(p, 24);           // bits per pixel
     put32(p, 0);            // no compression
     put32(p, quint32(m_rowBytes * m_height));
-    put32(p, 3780);         // 96 dots per inch, in pixels per metre
-    put32(p, 3780);
+    put32(p, PicturePixelsPerMetre);
+    put32(p, PicturePixelsPerMetre);
     put32(p, 0);            // colours used
     put32(p, 0);            // important colours
     m_block.append(header, HeadersSize);

@@ -8,6 +8,9 @@
 
 class QIODevice;
 
+// The resolution every picture file records: 96 dots per inch.
+constexpr quint32 PicturePixelsPerMetre = 3780;
+
 // Produces row y of the picture into `row` (width pixels).
 using RowSource = std::function<void(int y, Rgb32 *row)>;
 

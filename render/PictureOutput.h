@@ -23,7 +23,7 @@ struct TRenderJob {
 // file. Files are written atomically: on any failure no file is left and an
 // existing file of that name stays as it was.
 //
-// BMP is streamed row by row, so memory stays small whatever the size; PNG
-// goes through Qt's writer, which needs the whole 32-bit picture in memory.
-// Fails with EFCreateError, EWriteError or EOutOfMemory.
+// Both formats are streamed row by row, so memory stays a few rows whatever
+// the size. Fails with EFCreateError or EWriteError, or std::bad_alloc when
+// even that memory runs out.
 void WritePicture(const TRenderJob &job, QIODevice &standardOutput);

@@ -27,6 +27,9 @@ namespace {
 
 const QByteArray NoSettings = "<none>";
 
+// Room for the program and its libraries, not for a large picture held whole.
+constexpr rlim_t AddressSpaceLimit = rlim_t(256) << 20;
+
 // AddressSanitizer reserves terabytes of address space as it starts, so a
 // program built with it cannot run under an address-space limit at all.
 #if defined(__SANITIZE_ADDRESS__)
@@ -102,7 +105,7 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limi
             const rlimit size{4096, 4096};
             setrlimit(RLIMIT_FSIZE, &size);
         } else if (limit == Limit::AddressSpace) {
-            const rlimit space{rlim_t(1) << 30, rlim_t(1) << 30};
+            const rlimit space{AddressSpaceLimit, AddressSpaceLimit};
             setrlimit(RLIMIT_AS, &space);
         }
     });
@@ -110,6 +113,31 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limi
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+struct PillowRun {
+    QString failure;
+    QList<QByteArray> lines;
+};
+
+// Python's imaging library, whose PNG decoder shares no code with libpng or
+// Qt, reads the file completely, prints its format, size, mode and dots per
+// inch, then runs script on it as `im`.
+PillowRun readWithPillow(const QString &fileName, const QString &script)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys; from PIL import Image; Image.MAX_IMAGE_PIXELS = None; "
+                                 "im = Image.open(sys.argv[1]); im.load(); "
+                                 "print(im.format, im.size[0], im.size[1], im.mode, "
+                                 "*[round(d) for d in im.info['dpi']]); ") + script,
+                  fileName});
+    if (!python.waitForFinished(60000))
+        return {QStringLiteral("python3 did not finish"), {}};
+    if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        return {QString::fromUtf8(python.readAllStandardError()), {}};
+    return {QString(), python.readAllStandardOutput().split('\n')};
 }
 
 QStringList withSandboxPaths(QStringList arguments, const Sandbox &sandbox)
@@ -131,6 +159,7 @@ private slots:
     void pixels();
     void pngReadByAnotherReader_data();
     void pngReadByAnotherReader();
+    void pngStreamedUnderAddressSpaceLimit();
     void badInput_data();
     void badInput();
     void badSettingsColourGivesTheProgramsMessage_data();
@@ -312,48 +341,71 @@ void RenderTest::pngReadByAnotherReader_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<TFillSettings>("fill");
     QTest::addColumn<bool>("frame");
+    QTest::addColumn<QSize>("size");
 
-    QTest::newRow("top-left with frame, .png") << QStringLiteral("wall.png") << TFillSettings{clAqua, clBlue, 2} << true;
-    QTest::newRow("horizontal, .PNG") << QStringLiteral("WALL.PNG") << TFillSettings{clRed, clYellow, 1} << false;
+    QTest::newRow("top-left with frame, .png") << QStringLiteral("wall.png") << TFillSettings{clAqua, clBlue, 2}
+        << true << QSize(40, 30);
+    QTest::newRow("horizontal, .PNG") << QStringLiteral("WALL.PNG") << TFillSettings{clRed, clYellow, 1}
+        << false << QSize(40, 30);
+    QTest::newRow("1x1") << QStringLiteral("dot.png") << TFillSettings{clAqua, clBlue, 2} << true << QSize(1, 1);
+    QTest::newRow("odd width, bottom-right") << QStringLiteral("wall.png")
+        << TFillSettings{RGBColor(1, 2, 3), RGBColor(250, 3, 128), 5} << true << QSize(333, 7);
+    QTest::newRow("one column, vertical") << QStringLiteral("wall.png") << TFillSettings{clWhite, clBlack, 0}
+        << false << QSize(1, 300);
 }
 
-// Python's imaging library, which shares no code with Qt, reads the file.
 void RenderTest::pngReadByAnotherReader()
 {
     QFETCH(QString, name);
     QFETCH(TFillSettings, fill);
     QFETCH(bool, frame);
+    QFETCH(QSize, size);
 
     Sandbox sandbox;
-    const QSize size(40, 30);
     QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
                           QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
                           QStringLiteral("--kind"), QString::number(fill.Orientation),
-                          QStringLiteral("--size"), QStringLiteral("40x30"), name};
+                          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), name};
     if (!frame)
         arguments.prepend(QStringLiteral("--no-frame"));
     const ToolRun run = runTool(sandbox, arguments);
     QCOMPARE(run.errors, QString());
     QCOMPARE(run.exitCode, 0);
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                                 "print(im.format, im.size[0], im.size[1], im.mode); "
-                                 "print(im.convert('RGB').tobytes().hex())"),
-                  sandbox.path(name)});
-    QVERIFY2(python.waitForFinished(60000), "python3 did not finish");
-    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
-    const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
-    QVERIFY(lines.size() >= 2);
-    QCOMPARE(lines[0], QByteArray("PNG 40 30 RGB"));
+    const PillowRun python = readWithPillow(sandbox.path(name), QStringLiteral("print(im.convert('RGB').tobytes().hex())"));
+    QVERIFY2(python.failure.isEmpty(), qPrintable(python.failure));
+    QVERIFY(python.lines.size() >= 2);
+    QCOMPARE(python.lines[0], QStringLiteral("PNG %1 %2 RGB 96 96").arg(size.width()).arg(size.height()).toUtf8());
 
     const QImage expected = windowPicture(fill, size, size, frame).convertToFormat(QImage::Format_RGB888);
     QByteArray expectedBytes;
     for (int y = 0; y < size.height(); ++y)
         expectedBytes.append(reinterpret_cast<const char *>(expected.constScanLine(y)), size.width() * 3);
-    QCOMPARE(lines[1], expectedBytes.toHex());
+    QCOMPARE(python.lines[1], expectedBytes.toHex());
+}
+
+// PNG is written row by row: a picture that, held whole at 4 bytes a pixel,
+// would take more than the whole address space the program is allowed is
+// written completely under that limit.
+void RenderTest::pngStreamedUnderAddressSpaceLimit()
+{
+    if (AddressSanitizer)
+        QSKIP("an address-space limit cannot hold a program built with AddressSanitizer");
+    const QSize size(8200, 8200);
+    QVERIFY(rlim_t(size.width()) * rlim_t(size.height()) * 4 > AddressSpaceLimit);
+
+    Sandbox sandbox;
+    const QString sizeText = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const ToolRun run = runTool(sandbox, {QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--size"),
+                                          sizeText, QStringLiteral("big.png")},
+                                Limit::AddressSpace);
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(sandbox.entries(), QStringList({QStringLiteral("big.png"), QStringLiteral("corvel-render")}));
+
+    const PillowRun python = readWithPillow(sandbox.path(QStringLiteral("big.png")), QString());
+    QVERIFY2(python.failure.isEmpty(), qPrintable(python.failure));
+    QCOMPARE(python.lines.value(0), QStringLiteral("PNG %1 %2 RGB 96 96").arg(size.width()).arg(size.height()).toUtf8());
 }
 
 void RenderTest::badInput_data()
@@ -408,6 +460,8 @@ void RenderTest::badInput_data()
     row("settings file unreadable", {"--settings", "{dir}/folder", "out.bmp"}, Limit::None, 2,
         "--settings: {dir}/folder cannot be read");
     row("output folder missing", {"{dir}/no/such/out.bmp"}, Limit::None, 1, "Cannot create file {dir}/no/such/out.bmp");
+    row("PNG in a missing folder", {"{dir}/no/such/out.png"}, Limit::None, 1,
+        "Cannot create file {dir}/no/such/out.png");
     row("output is a folder", {"{dir}/folder"}, Limit::None, 1, "Cannot create file {dir}/folder");
     row("disk full, replacing a picture", {"--size", "1000x1000", "a.bmp"}, Limit::FileSize, 1,
         "Stream write error while writing a.bmp");
@@ -415,8 +469,6 @@ void RenderTest::badInput_data()
         "Stream write error while writing out.png");
     row("standard output full", {"-"}, Limit::FullStandardOutput, 1,
         "Stream write error while writing standard output");
-    row("PNG larger than memory", {"--size", "20000x20000", "out.png"}, Limit::AddressSpace, 1,
-        "Not enough memory for a 20000x20000 picture");
 }
 
 // A clear one-line message, the exit status, and no file: neither the
@@ -427,8 +479,6 @@ void RenderTest::badInput()
     QFETCH(Limit, limit);
     QFETCH(QString, message);
 
-    if (limit == Limit::AddressSpace && AddressSanitizer)
-        QSKIP("an address-space limit cannot hold a program built with AddressSanitizer");
     Sandbox sandbox;
     QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("folder")));
     sandbox.writeFile(QStringLiteral("a.bmp"), "an older picture");

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/BmpFile.h"
+
+#include <QString>
+
+// Writes a width x height picture as an 8-bit RGB PNG file under fileName,
+// atomically, asking rows for y = 0 to height - 1 and encoding each row as it
+// comes, so memory stays a few rows whatever the size. Fails with
+// EFCreateError when the file cannot be created and EWriteError when writing
+// fails; either way an existing file of that name is left untouched.
+void SavePngFile(const QString &fileName, int width, int height, const RowSource &rows);
