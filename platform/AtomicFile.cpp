@@ -1,50 +1,247 @@
 #include "platform/AtomicFile.h"
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <limits>
+#include <utility>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The temporary file may stay nameless until the commit (O_TMPFILE), so a
-// name that cannot be taken (longer than its folder allows, or a folder's)
-// would only fail there, after all the writing; it is refused when opening.
-bool canTakeName(const QString &fileName)
+// A temporary file is named ".<target's name>.corvel-<pid>-<six letters>"
+// beside the target, the name cut short where the folder's limit demands.
+const QByteArray TemporaryMark(".corvel-");
+constexpr int RandomLetters = 6;
+
+// How long a named pipe may go without a reader before the write is refused.
+constexpr int ReaderWaitMs = 5000;
+
+QByteArray folderOf(const QByteArray &path)
 {
-    const QFileInfo info(fileName);
-    if (info.isDir())
-        return false;
-    const long maxName = pathconf(QFile::encodeName(info.absolutePath()).constData(), _PC_NAME_MAX);
-    return maxName < 0 || QFile::encodeName(info.fileName()).size() <= maxName;
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+long nameLimit(const QByteArray &folder)
+{
+    return pathconf(folder.constData(), _PC_NAME_MAX);
+}
+
+QByteArray temporaryNameFor(const QByteArray &target)
+{
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix = TemporaryMark + QByteArray::number(getpid()) + '-';
+    for (int i = 0; i < RandomLetters; ++i)
+        suffix += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+    const long limit = nameLimit(folderOf(target));
+    QByteArray name = nameOf(target);
+    if (limit > 0)
+        name.truncate(std::max<qsizetype>(1, limit - 1 - suffix.size()));
+    return folderOf(target) + '/' + '.' + name + suffix;
+}
+
+// The process that made a temporary file of ours, or 0 when fileName is not
+// one for a target named targetName.
+pid_t makerOf(const QByteArray &fileName, const QByteArray &targetName)
+{
+    const qsizetype mark = fileName.lastIndexOf(TemporaryMark);
+    if (!fileName.startsWith('.') || mark <= 1 || !targetName.startsWith(fileName.mid(1, mark - 1)))
+        return 0;
+    const QByteArray tail = fileName.mid(mark + TemporaryMark.size());
+    const qsizetype dash = tail.indexOf('-');
+    if (dash <= 0 || tail.size() - dash - 1 != RandomLetters)
+        return 0;
+    bool ok = false;
+    const qint64 pid = tail.left(dash).toLongLong(&ok);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? pid_t(pid) : 0;
+}
+
+bool isRunning(pid_t pid)
+{
+    return pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// Removes the temporary files that processes no longer running left beside target.
+void removeLeftovers(const QByteArray &target)
+{
+    const QByteArray folder = folderOf(target);
+    const QByteArray targetName = nameOf(target);
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const pid_t maker = makerOf(name, targetName);
+        struct stat info;
+        const QByteArray path = folder + '/' + name;
+        if (maker != 0 && !isRunning(maker) && lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(path.constData());
+    }
+    closedir(dir);
+}
+
+// The temporary file is nameless until the commit (O_TMPFILE), so a name that
+// cannot be taken would only fail there, after all the writing.
+bool canTakeName(const QByteArray &target)
+{
+    const long limit = nameLimit(folderOf(target));
+    return limit < 0 || nameOf(target).size() <= limit;
+}
+
+// Flushes the folder's entries, so that a rename in it survives a crash.
+// A folder that cannot be opened for reading, or a file system that cannot
+// flush folders, has nothing more to be done.
+bool syncFolder(const QByteArray &folder)
+{
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;
+    return close(fd) == 0 && synced;
 }
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString &fileName) : m_file(fileName) {}
+AtomicFile::AtomicFile(const QString &fileName)
+    : m_target(QFile::encodeName(QFileInfo(fileName).absoluteFilePath()))
+{
+}
 
-// An uncommitted temporary file is removed by QSaveFile.
-AtomicFile::~AtomicFile() = default;
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
 
 bool AtomicFile::open()
 {
-    return canTakeName(m_file.fileName()) && m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    struct stat info;
+    if (stat(m_target.constData(), &info) != 0)
+        return errno == ENOENT && canTakeName(m_target) && openTemporary(false, 0);
+    if (char *resolved = realpath(m_target.constData(), nullptr)) {
+        m_target = resolved;
+        std::free(resolved);
+    }
+    if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
+        return openDirect();
+    return S_ISREG(info.st_mode) && openTemporary(true, info.st_mode & 07777);
 }
 
-bool AtomicFile::write(const char *data, qint64 size)
+bool AtomicFile::openDirect()
 {
-    while (size > 0) {
-        const qint64 written = m_file.write(data, size);
-        if (written <= 0) {
-            m_file.cancelWriting();
+    // Opening a pipe waits for a reader; without one it fails at once, and
+    // a while of retrying stands in for that wait without hanging forever.
+    const QDeadlineTimer deadline(ReaderWaitMs);
+    while ((m_fd = ::open(m_target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) < 0) {
+        if (errno != ENXIO || deadline.hasExpired())
             return false;
+        QThread::msleep(20);
+    }
+    const int flags = fcntl(m_fd, F_GETFL);
+    if (flags < 0 || fcntl(m_fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        discard();
+        return false;
+    }
+    m_direct = true;
+    return true;
+}
+
+bool AtomicFile::openTemporary(bool targetExists, unsigned int mode)
+{
+    removeLeftovers(m_target);
+    m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // This file system has no nameless files: the file is named from the start.
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            m_temporary = temporaryNameFor(m_target);
+            m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
         }
-        data += written;
-        size -= written;
+        if (m_fd < 0)
+            m_temporary.clear();
+    }
+    if (m_fd < 0)
+        return false;
+    // The new file keeps the old one's permissions.
+    if (targetExists && fchmod(m_fd, mode) != 0) {
+        discard();
+        return false;
     }
     return true;
 }
 
+bool AtomicFile::write(const char *data, qint64 size)
+{
+    while (size > 0 && !m_failed) {
+        const ssize_t written = m_fd < 0 ? -1 : ::write(m_fd, data, size_t(std::min<qint64>(size, 1 << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            m_failed = true;
+            break;
+        }
+        data += written;
+        size -= written;
+    }
+    return !m_failed;
+}
+
+bool AtomicFile::nameTemporary()
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = temporaryNameFor(m_target);
+        if (linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 bool AtomicFile::commit()
 {
-    return m_file.commit();
+    if (m_fd < 0 || m_failed) {
+        discard();
+        return false;
+    }
+    if (m_direct)
+        return close(std::exchange(m_fd, -1)) == 0;
+    // Only a file whose bytes are all on the disk may take the old one's place.
+    if (fdatasync(m_fd) != 0 || (m_temporary.isEmpty() && !nameTemporary())) {
+        discard();
+        return false;
+    }
+    if (close(std::exchange(m_fd, -1)) != 0 || rename(m_temporary.constData(), m_target.constData()) != 0) {
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    return syncFolder(folderOf(m_target));
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0)
+        close(std::exchange(m_fd, -1));
+    if (!m_temporary.isEmpty())
+        unlink(std::exchange(m_temporary, QByteArray()).constData());
 }

@@ -1,23 +1,50 @@
 #pragma once
 
-#include <QSaveFile>
+#include <QByteArray>
+#include <QString>
 
-// Writes a file through a temporary file in the same folder that replaces the
-// target only once everything is on disk, so a failure leaves the old file
-// whole and no partial file behind. Every write goes straight to the system
-// (no buffer whose last block could fail unseen) and is checked.
+// Writes a file so that it is either left as it was or replaced whole. The
+// bytes go to a new file in the target's folder (nameless until the end where
+// the system allows it); the commit flushes it to the disk, renames it over
+// the target and flushes the folder, so that the new name survives a crash
+// too. Any failure before the rename leaves the old file whole and no file of
+// ours behind. Every write goes straight to the system and is checked.
+//
+// A target that exists as a named pipe or a character device (after
+// following symlinks) gets the bytes directly, as from any other program;
+// nothing is renamed over it. A folder, a block device or a socket cannot be
+// a target. A symlink to a regular file keeps pointing at it: the file it
+// points at is replaced.
+//
+// A temporary file left by a process that was killed between naming it and
+// the rename is recognised by its name and removed by the next write of the
+// same target.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString &fileName);
+    // Without a successful commit, removes the temporary file.
     ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
 
-    // Creates the temporary file; false when the folder does not allow it.
+    // Creates the temporary file, or opens a pipe or device target; false
+    // when the target or its folder does not allow it.
     bool open();
-    // Writes the whole block; false on any short or failed write.
+    // Writes the whole block; false on any short or failed write, after
+    // which the commit fails too.
     bool write(const char *data, qint64 size);
-    // Syncs and renames over the target; false when that fails.
+    // Flushes and renames over the target; false when any step fails.
     bool commit();
 
 private:
-    QSaveFile m_file;
+    bool openDirect();
+    bool openTemporary(bool targetExists, unsigned int mode);
+    bool nameTemporary();
+    void discard();
+
+    QByteArray m_target;
+    QByteArray m_temporary; // the temporary file's name, once it has one
+    int m_fd = -1;
+    bool m_direct = false;
+    bool m_failed = false;
 };

@@ -23,9 +23,18 @@ private:
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
+
+    // A text longer than fits a message is shown by its start, with how long it was.
+    static constexpr qsizetype MaxShownText = 64;
+
     static EConvertError NotAnInteger(const QString &text)
     {
-        return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        if (text.size() <= MaxShownText)
+            return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        return EConvertError(QStringLiteral("'%1…' is not a valid integer value (cut to the first %2 of %3 characters)")
+                                 .arg(text.left(MaxShownText))
+                                 .arg(MaxShownText)
+                                 .arg(text.size()));
     }
 };
 

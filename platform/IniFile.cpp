@@ -4,10 +4,17 @@
 #include "platform/Exceptions.h"
 #include "platform/IntegerText.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <map>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -163,7 +170,58 @@ std::optional<QByteArray> readBytes(const QString &fileName)
     return bytes;
 }
 
+// How long a writer waits for another process to let go of the lock.
+constexpr int LockWaitMs = 5000;
+
+struct HeldLock {
+    int fd = -1;
+    int holders = 0;
+};
+
+// The folder locks this process holds, by folder.
+std::map<QByteArray, HeldLock> &heldLocks()
+{
+    static std::map<QByteArray, HeldLock> locks;
+    return locks;
+}
+
+int lockFolder(const QByteArray &folder)
+{
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const QDeadlineTimer deadline(LockWaitMs);
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+            close(fd);
+            return -1;
+        }
+        QThread::msleep(10);
+    }
+    return fd;
+}
+
 } // namespace
+
+TIniFile::WriteLock::WriteLock(const QString &fileName)
+    : m_folder(QFile::encodeName(QFileInfo(fileName).absolutePath()))
+{
+    HeldLock &held = heldLocks()[m_folder];
+    if (held.holders == 0 && (held.fd = lockFolder(m_folder)) < 0) {
+        heldLocks().erase(m_folder);
+        throw EIniFileException::UnableToWrite(fileName);
+    }
+    ++held.holders;
+}
+
+TIniFile::WriteLock::~WriteLock()
+{
+    const auto held = heldLocks().find(m_folder);
+    if (--held->second.holders == 0) {
+        close(held->second.fd); // lets go of the lock
+        heldLocks().erase(held);
+    }
+}
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
 
@@ -190,6 +248,7 @@ void TIniFile::WriteString(const QString &section, const QString &key, const QSt
         throw EIniFileException(QStringLiteral("Unable to write to %1: the value of \"%2\" holds a line break")
                                     .arg(m_fileName, key));
     }
+    const WriteLock lock(m_fileName);
     const std::optional<QByteArray> old = readBytes(m_fileName);
     if (!old)
         throw EIniFileException::UnableToWrite(m_fileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // One INI file, read afresh for every read and rewritten atomically for every
@@ -14,10 +15,29 @@
 //
 // Writing replaces the value of the first matching key in place, or adds the
 // key at the end of the first matching section, or adds the section at the
-// end of the file. Every other byte of the file stays as it was.
+// end of the file. Every other byte of the file stays as it was. Each write
+// holds the file's write lock from its read to its replace, so that writers
+// in other processes never lose each other's keys.
 class TIniFile {
 public:
     explicit TIniFile(QString fileName);
+
+    // The advisory lock that every writer of an INI file holds while it reads,
+    // edits and replaces it: a flock on the file's folder, which unlike the
+    // file is never replaced. Held while this object lives, so that several
+    // writes can go in as one; holders nest within a process (one thread).
+    // Fails with "Unable to write to <file>" when another process keeps it
+    // for several seconds or the folder cannot be locked.
+    class WriteLock {
+    public:
+        explicit WriteLock(const QString &fileName);
+        ~WriteLock();
+        WriteLock(const WriteLock &) = delete;
+        WriteLock &operator=(const WriteLock &) = delete;
+
+    private:
+        QByteArray m_folder;
+    };
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;
     // The value read by the integer-text rule; defaultValue when the key is

@@ -61,7 +61,7 @@ struct PngWriter {
 // lives in this function, so the jump skips none. An exception from rows is
 // thrown from here, outside libpng's frames.
 bool encode(png_structp png, png_infop info, int width, int height, const RowSource &rows,
-            quint32 *pixels, png_bytep rgb)
+            Rgb32 *pixels, png_bytep rgb)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -73,7 +73,7 @@ bool encode(png_structp png, png_infop info, int width, int height, const RowSou
         rows(y, pixels);
         png_bytep out = rgb;
         for (int x = 0; x < width; ++x) {
-            const quint32 p = pixels[x];
+            const Rgb32 p = pixels[x];
             *out++ = png_byte(p >> 16);
             *out++ = png_byte(p >> 8);
             *out++ = png_byte(p);
@@ -88,7 +88,7 @@ bool encode(png_structp png, png_infop info, int width, int height, const RowSou
 
 void SavePngFile(const QString &fileName, int width, int height, const RowSource &rows)
 {
-    std::vector<quint32> pixels(size_t(std::max(width, 0)));
+    std::vector<Rgb32> pixels(size_t(std::max(width, 0)));
     std::vector<png_byte> rgb(pixels.size() * 3);
     AtomicFile file(fileName);
     if (!file.open())

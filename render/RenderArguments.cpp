@@ -134,6 +134,8 @@ void RenderArguments::parse(const QStringList &arguments)
     const QStringList positional = m_parser.positionalArguments();
     if (positional.isEmpty())
         throw EUsageError(QStringLiteral("no OUTPUT given; name the picture file to write, or - for standard output"));
+    if (positional.constFirst().isEmpty())
+        throw EUsageError(QStringLiteral("OUTPUT is empty; name the picture file to write, or - for standard output"));
     if (positional.size() > 1)
         throw EUsageError(QStringLiteral("only one OUTPUT may be given, not: %1").arg(positional.join(u' ')));
 }

@@ -18,9 +18,20 @@ RenderExit fail(QTextStream &errors, RenderExit status, const QString &message)
     return status;
 }
 
-void print(QIODevice &device, const QString &text)
+// What a failed write says, naming where it went.
+QString writeFailure(const QString &output)
 {
-    device.write(text.toUtf8());
+    const QString target = output == QLatin1String("-") ? QStringLiteral("standard output") : output;
+    return QStringLiteral("%1 while writing %2").arg(EWriteError().Message(), target);
+}
+
+// Prints text whole, or fails as a picture written there would.
+RenderExit print(QIODevice &device, QTextStream &errors, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (device.write(bytes) != bytes.size())
+        return fail(errors, RenderFailed, writeFailure(QStringLiteral("-")));
+    return RenderDone;
 }
 
 } // namespace
@@ -31,14 +42,11 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
     try {
         RenderArguments command;
         command.parse(arguments);
-        if (command.helpRequested()) {
-            print(standardOutput, command.helpText());
-            return RenderDone;
-        }
-        if (command.versionRequested()) {
-            print(standardOutput, QStringLiteral("corvel-render %1\n").arg(QCoreApplication::applicationVersion()));
-            return RenderDone;
-        }
+        if (command.helpRequested())
+            return print(standardOutput, errors, command.helpText());
+        if (command.versionRequested())
+            return print(standardOutput, errors,
+                         QStringLiteral("corvel-render %1\n").arg(QCoreApplication::applicationVersion()));
         job = command.job();
     } catch (const EUsageError &error) {
         return fail(errors, RenderMisused, error.Message());
@@ -46,9 +54,8 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
 
     try {
         WritePicture(job, standardOutput);
-    } catch (const EWriteError &error) {
-        const QString target = job.Output == QLatin1String("-") ? QStringLiteral("standard output") : job.Output;
-        return fail(errors, RenderFailed, QStringLiteral("%1 while writing %2").arg(error.Message(), target));
+    } catch (const EWriteError &) {
+        return fail(errors, RenderFailed, writeFailure(job.Output));
     } catch (const Exception &error) {
         return fail(errors, RenderFailed, error.Message());
     } catch (const std::bad_alloc &) {

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTextStream>
 
-#include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     AppDir = ProgramDir();
 
     QFile standardOutput;
-    standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream errors(stderr);
     return RunRenderCommand(QCoreApplication::arguments(), standardOutput, errors);
 }

@@ -1,5 +1,6 @@
 #include "settings/FillStore.h"
 
+#include "platform/IniFile.h"
 #include "settings/IniAccess.h"
 #include "settings/SettingsKeys.h"
 
@@ -25,6 +26,8 @@ qint32 LoadFillSettings(TFillSettings &Fill, const QString &FileName)
 
 void SaveFillSettings(const TFillSettings &Fill)
 {
+    // The three values go in together, never mixed with another program's.
+    const TIniFile::WriteLock lock(SettingsFilePath());
     WriteIniString(Section, TopColor, ColorToString(Fill.TopColor));
     WriteIniString(Section, BottomColor, ColorToString(Fill.BottomColor));
     WriteIniInteger(Section, Orientation, Fill.Orientation);

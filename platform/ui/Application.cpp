@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <csignal>
 
 namespace {
 
@@ -66,6 +67,9 @@ QString errorBoxText(const QString &message)
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // A picture saved into a named pipe whose reader has gone fails as a
+    // write instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
     previousColorSource = SetSystemColorSource(applicationPaletteColor);
 }
 

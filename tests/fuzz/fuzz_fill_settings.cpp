@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         raw = LoadFillSettings(fill);
     } catch (const EConvertError &e) {
-        FUZZ_CHECK(e.Message().startsWith(u'\'') && e.Message().endsWith(u"' is not a valid integer value"));
+        FUZZ_CHECK(e.Message().startsWith(u'\'') && e.Message().contains(u"' is not a valid integer value"));
         return 0;
     }
     FUZZ_CHECK(fill.Orientation == (raw <= 0 ? 0 : raw > 4 ? 5 : raw));

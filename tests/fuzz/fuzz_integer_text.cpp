@@ -8,7 +8,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = FuzzInputBytes(data, size);
-    const QString refusal = QStringLiteral("'%1' is not a valid integer value").arg(text);
+    // A long text is shown by its start only.
+    const QString refusal = text.size() <= EConvertError::MaxShownText
+                                ? QStringLiteral("'%1' is not a valid integer value").arg(text)
+                                : QStringLiteral("'%1…' is not a valid integer value (cut to the first %2 of %3 characters)")
+                                      .arg(text.left(EConvertError::MaxShownText))
+                                      .arg(EConvertError::MaxShownText)
+                                      .arg(text.size());
 
     const std::optional<qint32> value = TryStrToInt(text);
     if (value) {
