@@ -1,6 +1,7 @@
 #include "testutil/Sandbox.h"
 
 #include "settings/AppDir.h"
+#include "forms/ProgramDir.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,24 @@
 
 Sandbox::Sandbox() : m_previousAppDir(AppDir)
 {
-    QVERIFY2(m_dir.isValid(), "cannot create a temporary folder");
-    AppDir = m_dir.path() + u'/';
+    if (isValid())
+        setProgramFolder(path());
 }
 
 Sandbox::~Sandbox()
 {
+    if (!isValid())
+        return;
+    SetProgramDirForTesting(QString());
     AppDir = m_previousAppDir;
+}
+
+// The settings are read and written under AppDir; a main window sets AppDir
+// from ProgramDir() as it is created.
+void Sandbox::setProgramFolder(const QString &folder)
+{
+    AppDir = folder;
+    SetProgramDirForTesting(folder);
 }
 
 QString Sandbox::path(const QString &name) const

@@ -1,12 +1,10 @@
 // Writes that the disk or the folder makes impossible: the settings write and
 // the picture save each fail with their message, leave the file they would
 // have replaced whole, leave no temporary file and never report success.
-#include "FullDisk.h"
-
-#include "settings/AppDir.h"
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
 #include "settings/FillStore.h"
+#include "testutil/FullDisk.h"
 #include "settings/IniAccess.h"
 #include "testutil/Sandbox.h"
 
@@ -73,8 +71,6 @@ QStringList entries(const QString &folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Failure)
-
 class TestFailingDisk : public QObject {
     Q_OBJECT
 
@@ -99,6 +95,7 @@ void TestFailingDisk::settingsWriteFails()
 {
     QFETCH(Failure, failure);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QStringList sandboxBefore = sandbox.entries();
     Target target;
     prepare(target, sandbox, failure, QStringLiteral("Corvel.ini"), [](const QString &fileName) {
@@ -108,7 +105,7 @@ void TestFailingDisk::settingsWriteFails()
     });
     if (QTest::currentTestFailed())
         return;
-    AppDir = target.folder;
+    sandbox.setProgramFolder(target.folder);
     if (target.disk) {
         QVERIFY2(target.disk->fill(0), "neither a tmpfs nor a file-size limit is available");
         qInfo("full disk by %s", target.disk->isMounted() ? "a small tmpfs" : "a file-size limit");
@@ -149,6 +146,7 @@ void TestFailingDisk::pictureSaveFails()
 {
     QFETCH(Failure, failure);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QString name =
         failure == Failure::NameTooLong ? QString(300, u'p') + QStringLiteral(".bmp") : QStringLiteral("picture.bmp");
     Target target;
@@ -190,6 +188,7 @@ void TestFailingDisk::pictureSaveFails()
 void TestFailingDisk::pictureFolderDeletedWhileWriting()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QString folder = sandbox.path(Folder);
     QVERIFY(QDir().mkpath(folder));
     const QString fileName = folder + QStringLiteral("/picture.bmp");

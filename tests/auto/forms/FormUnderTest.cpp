@@ -1,22 +1,14 @@
 #include "FormUnderTest.h"
 
-#include "platform/Canvas.h"
-#include "painter/FillPainter.h"
+#include "testutil/ExpectedPicture.h"
 #include "platform/ui/PictureControl.h"
-#include "forms/ProgramDir.h"
 
 #include <QTest>
-
-FormUnderTest::FormUnderTest()
-{
-    SetProgramDirForTesting(sandbox.path());
-}
 
 FormUnderTest::~FormUnderTest()
 {
     m_form.reset();
     Form1 = nullptr;
-    SetProgramDirForTesting(QString());
 }
 
 TForm1 &FormUnderTest::create()
@@ -38,16 +30,6 @@ TForm1 &FormUnderTest::start()
     show();
     [&] { QTRY_VERIFY(m_form->Image1->HasPicture()); }();
     return *m_form;
-}
-
-QImage ExpectedPicture(const TFillSettings &fill, QSize picture, QSize outer)
-{
-    QImage image(picture, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    TCanvas canvas(image);
-    PaintFill(canvas, fill, picture.width(), picture.height(), outer.width(), outer.height());
-    DrawFrame(canvas, picture.width(), picture.height());
-    return image;
 }
 
 QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form)
