@@ -2,11 +2,10 @@
 #include "painter/FillPainter.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Bitmap.h"
+#include "testutil/ImageDifference.h"
 
 #include <QGuiApplication>
 #include <QTest>
-
-Q_DECLARE_METATYPE(TFillSettings)
 
 namespace {
 
@@ -29,15 +28,6 @@ QImage paint(const TFillSettings &fill, int width, int height, int dw, int dh)
     TImageCanvas canvas(image);
     PaintFill(canvas, fill, width, height, dw, dh);
     return image;
-}
-
-QString firstDifference(const QImage &a, const QImage &b)
-{
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("(%1, %2): %3 vs %4").arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16);
-    return QString();
 }
 
 } // namespace
@@ -261,7 +251,8 @@ void TestPainter::sameAsLineByLine()
             }
             paintBoth();
             const QString where = QStringLiteral("kind %1, %2 to %3: ").arg(kind).arg(ColorToString(top), ColorToString(bottom));
-            QVERIFY2(fast == slow, qPrintable(where + firstDifference(fast, slow)));
+            const QString difference = ImageDifference(fast, slow);
+            QVERIFY2(difference.isEmpty(), qPrintable(where + difference));
             QCOMPARE(fastCanvas.Pen.Color, slowCanvas.Pen.Color);
             QCOMPARE(fastCanvas.PenPos(), slowCanvas.PenPos());
         }

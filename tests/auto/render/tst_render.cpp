@@ -1,9 +1,10 @@
-#include "painter/FillPainter.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/Bitmap.h"
 #include "render/RenderArguments.h"
 #include "render/RenderCommand.h"
 #include "settings/FillStore.h"
+#include "testutil/ExpectedPicture.h"
+#include "testutil/FullDisk.h"
+#include "testutil/ImageDifference.h"
 #include "testutil/Sandbox.h"
 
 #include <QBuffer>
@@ -15,13 +16,8 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
-
 // Ways to make the program's environment hostile.
 enum class Limit { None, FileSize, AddressSpace, FullStandardOutput };
-
-Q_DECLARE_METATYPE(TFillSettings)
-Q_DECLARE_METATYPE(Limit)
 
 namespace {
 
@@ -39,35 +35,6 @@ constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
 #else
 constexpr bool AddressSanitizer = false;
 #endif
-
-// The main window's picture: a white bitmap, PaintFill over it, then the frame.
-QImage windowPicture(const TFillSettings &fill, QSize size, QSize outer, bool frame)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    TImageCanvas canvas(image);
-    PaintFill(canvas, fill, size.width(), size.height(), outer.width(), outer.height());
-    if (frame)
-        DrawFrame(canvas, size.width(), size.height());
-    return image;
-}
-
-// Empty when equal; otherwise where the pictures first differ.
-QString difference(const QImage &actual, const QImage &expected)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
-            if ((a & 0xFFFFFF) != (e & 0xFFFFFF))
-                return QStringLiteral("pixel (%1, %2) is %3, expected %4")
-                    .arg(x).arg(y).arg(a & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(e & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-        }
-    }
-    return QString();
-}
 
 QImage decoded(const QByteArray &bytes, const char *format)
 {
@@ -99,11 +66,8 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limi
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
     process.setChildProcessModifier([limit] {
         if (limit == Limit::FileSize) {
-            // A file may grow to 4 KiB, as on a nearly full disk; writing
-            // beyond fails instead of raising a signal.
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit size{4096, 4096};
-            setrlimit(RLIMIT_FSIZE, &size);
+            // A file may grow to 4 KiB, as on a nearly full disk.
+            FileSizeLimit::apply(4096);
         } else if (limit == Limit::AddressSpace) {
             const rlimit space{AddressSpaceLimit, AddressSpaceLimit};
             setrlimit(RLIMIT_AS, &space);
@@ -239,6 +203,7 @@ void RenderTest::options()
     QFETCH(TFillSettings, fill);
 
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     if (besideProgram != NoSettings)
         sandbox.writeSettings(besideProgram);
     if (otherFile != NoSettings)
@@ -308,6 +273,7 @@ void RenderTest::pixels()
     QFETCH(bool, frame);
 
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
                           QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
                           QStringLiteral("--kind"), QString::number(fill.Orientation),
@@ -315,7 +281,7 @@ void RenderTest::pixels()
                           QStringLiteral("--outer"), QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())};
     if (!frame)
         arguments << QStringLiteral("--no-frame");
-    const QImage expected = windowPicture(fill, size, outer, frame);
+    const QImage expected = ExpectedPicture(fill, size, outer, frame);
 
     QBuffer standardOutput;
     standardOutput.open(QIODevice::WriteOnly);
@@ -327,12 +293,14 @@ void RenderTest::pixels()
              RenderDone);
     QCOMPARE(errors, QString());
     const QByteArray file = sandbox.readFile(QStringLiteral("picture.bmp"));
-    QCOMPARE(difference(decoded(file, "BMP"), expected), QString());
+    const QString fileDifference = ImageDifference(decoded(file, "BMP"), expected);
+    QVERIFY2(fileDifference.isEmpty(), qPrintable(fileDifference));
 
     const ToolRun run = runTool(sandbox, arguments + QStringList{QStringLiteral("-")});
     QCOMPARE(run.errors, QString());
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(difference(decoded(run.output, "BMP"), expected), QString());
+    const QString outputDifference = ImageDifference(decoded(run.output, "BMP"), expected);
+    QVERIFY2(outputDifference.isEmpty(), qPrintable(outputDifference));
     QVERIFY(run.output == file);
 }
 
@@ -362,6 +330,7 @@ void RenderTest::pngReadByAnotherReader()
     QFETCH(QSize, size);
 
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
                           QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
                           QStringLiteral("--kind"), QString::number(fill.Orientation),
@@ -377,7 +346,7 @@ void RenderTest::pngReadByAnotherReader()
     QVERIFY(python.lines.size() >= 2);
     QCOMPARE(python.lines[0], QStringLiteral("PNG %1 %2 RGB 96 96").arg(size.width()).arg(size.height()).toUtf8());
 
-    const QImage expected = windowPicture(fill, size, size, frame).convertToFormat(QImage::Format_RGB888);
+    const QImage expected = ExpectedPicture(fill, size, size, frame).convertToFormat(QImage::Format_RGB888);
     QByteArray expectedBytes;
     for (int y = 0; y < size.height(); ++y)
         expectedBytes.append(reinterpret_cast<const char *>(expected.constScanLine(y)), size.width() * 3);
@@ -480,6 +449,7 @@ void RenderTest::badInput()
     QFETCH(QString, message);
 
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("folder")));
     sandbox.writeFile(QStringLiteral("a.bmp"), "an older picture");
     runTool(sandbox, {QStringLiteral("--version")});
@@ -509,6 +479,7 @@ void RenderTest::badSettingsColourGivesTheProgramsMessage()
     QFETCH(QByteArray, lines);
 
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QString fileName = besideProgram ? sandbox.settingsPath() : sandbox.path(QStringLiteral("other.ini"));
     sandbox.writeFile(QFileInfo(fileName).fileName(), "[WALL]\n" + lines);
 
@@ -536,6 +507,7 @@ void RenderTest::badSettingsColourGivesTheProgramsMessage()
 void RenderTest::helpAndVersion()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const ToolRun help = runTool(sandbox, {QStringLiteral("--help")});
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.errors, QString());

@@ -6,8 +6,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(TFillSettings)
-
 class TestFillStore : public QObject {
     Q_OBJECT
 
@@ -58,6 +56,7 @@ void TestFillStore::trimming()
 void TestFillStore::noSettingsFile()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     TFillSettings fill;
     QCOMPARE(LoadFillSettings(fill), -1);
     QCOMPARE(fill, (TFillSettings{clAqua, clBlue, fkVertical}));
@@ -90,6 +89,7 @@ void TestFillStore::orientation()
     QFETCH(int, raw);
     QFETCH(int, kind);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     sandbox.writeSettings(line);
     TFillSettings fill;
     QCOMPARE(LoadFillSettings(fill), raw);
@@ -114,6 +114,7 @@ void TestFillStore::topColor()
     QFETCH(QByteArray, value);
     QFETCH(TColor, color);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     sandbox.writeSettings("TopColor=" + value + "\n");
     TFillSettings fill;
     LoadFillSettings(fill);
@@ -123,6 +124,7 @@ void TestFillStore::topColor()
 void TestFillStore::badTopColorStopsTheLoad()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     sandbox.writeSettings("TopColor=-$FF\nBottomColor=clRed\nOrientation=1\n");
     TFillSettings fill{clAqua, clBlue, fkTopLeft};
     try {
@@ -137,6 +139,7 @@ void TestFillStore::badTopColorStopsTheLoad()
 void TestFillStore::badBottomColorKeepsTheTopColor()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     sandbox.writeSettings("TopColor=clRed\nBottomColor=reddish\nOrientation=1\n");
     TFillSettings fill{clAqua, clBlue, fkTopLeft};
     QVERIFY_THROWS_EXCEPTION(EConvertError, LoadFillSettings(fill));
@@ -146,6 +149,7 @@ void TestFillStore::badBottomColorKeepsTheTopColor()
 void TestFillStore::saveWritesNamesAndHex()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     SaveFillSettings({clAqua, RGBColor(0x40, 0x80, 0x20), fkBottomRight});
     QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nTopColor=clAqua\nBottomColor=$00208040\nOrientation=5\n"));
     TFillSettings fill;
@@ -156,6 +160,7 @@ void TestFillStore::saveWritesNamesAndHex()
 void TestFillStore::writeIniStringTrimsBlanks()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     WriteIniString(QStringLiteral("WALL"), QStringLiteral("Note"), QStringLiteral("  a b  "));
     QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nNote=a b\n"));
     QCOMPARE(ReadIniString(QStringLiteral("WALL"), QStringLiteral("Note")), QStringLiteral("a b"));
@@ -164,6 +169,7 @@ void TestFillStore::writeIniStringTrimsBlanks()
 void TestFillStore::recordBmpFileName()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     sandbox.writeSettings("TopColor=clRed\n");
     RecordBmpFileName(QStringLiteral("/tmp/Картинка 1.BMP  "));
     QCOMPARE(sandbox.settings(), QStringLiteral("[WALL]\nTopColor=clRed\nNameFBMP_WALL=/tmp/Картинка 1.BMP\n").toUtf8());
@@ -172,6 +178,7 @@ void TestFillStore::recordBmpFileName()
 void TestFillStore::integerAccessors()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     QCOMPARE(ReadIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation")), -1);
     WriteIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation"), -7);
     QCOMPARE(ReadIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation")), -7);
@@ -181,6 +188,7 @@ void TestFillStore::integerAccessors()
 void TestFillStore::writtenValueIsReadBack()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     SaveFillSettings({clRed, clLime, fkHorizontal});
     sandbox.writeSettings("TopColor=clNavy\n");
     TFillSettings fill;

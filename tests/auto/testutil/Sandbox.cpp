@@ -8,13 +8,19 @@
 
 Sandbox::Sandbox()
 {
-    QVERIFY2(m_dir.isValid(), "cannot create a temporary folder");
-    OverrideProgramDir(m_dir.path() + u'/');
+    if (isValid())
+        setProgramFolder(path());
 }
 
 Sandbox::~Sandbox()
 {
-    OverrideProgramDir(QString());
+    if (isValid())
+        OverrideProgramDir(QString());
+}
+
+void Sandbox::setProgramFolder(const QString &folder)
+{
+    OverrideProgramDir(folder);
 }
 
 QString Sandbox::path(const QString &name) const

@@ -1,4 +1,4 @@
-#include "ModalAnswer.h"
+#include "testutil/ModalAnswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

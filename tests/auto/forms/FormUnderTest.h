@@ -5,12 +5,11 @@
 #include "testutil/Sandbox.h"
 
 #include <QImage>
-#include <QSize>
 
 #include <memory>
 
 // A main window whose program folder is a sandbox, shown maximized the way
-// the program shows it.
+// the program shows it. A test starts with QVERIFY(form.sandbox.isValid()).
 class FormUnderTest {
 public:
     ~FormUnderTest();
@@ -31,15 +30,6 @@ private:
     std::unique_ptr<TForm1> m_form;
 };
 
-// The picture the main window should show for fill: painted and framed over
-// picture, the corner kinds spread over outer.
-QImage ExpectedPicture(const TFillSettings &fill, QSize picture, QSize outer);
 // The picture that form should show now for fill, at the size of its Image1
-// and of its outer frame.
+// with the corner kinds spread over its outer frame.
 QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form);
-// The fill a window's TopColor, BottomColor and Orientation fields hold.
-template <typename Window>
-TFillSettings FillOf(const Window &window)
-{
-    return TFillSettings{window.TopColor, window.BottomColor, window.Orientation};
-}

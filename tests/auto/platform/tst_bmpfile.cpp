@@ -78,6 +78,7 @@ void TestBmpFile::headerAndRows()
     QFETCH(QSize, size);
     QFETCH(QString, name);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QImage image = sampleImage(size.width(), size.height());
     SaveBitmapToFile(image, sandbox.path(name));
     const QByteArray bytes = sandbox.readFile(name);
@@ -103,6 +104,7 @@ void TestBmpFile::headerAndRows()
 void TestBmpFile::independentReaderAgrees()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QImage image = sampleImage(13, 6);
     SaveBitmapToFile(image, sandbox.path(QStringLiteral("check.bmp")));
     const QImage read = readWithImageMagick(sandbox.path(QStringLiteral("check.bmp")));
@@ -115,6 +117,7 @@ void TestBmpFile::independentReaderAgrees()
 void TestBmpFile::cannotCreateLeavesNothing()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     sandbox.writeFile(QStringLiteral("folder"), "a regular file");
     const QString target = sandbox.path(QStringLiteral("folder/picture.bmp"));
     try {

@@ -1,12 +1,13 @@
 #include "FillDialogDriver.h"
-#include "ModalAnswer.h"
-#include "PrivateHome.h"
 #include "forms/Dlgptrn.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/BitButton.h"
 #include "platform/ui/Image.h"
 #include "settings/IniAccess.h"
 #include "settings/SettingsKeys.h"
+#include "testutil/ExpectedPicture.h"
+#include "testutil/ModalAnswer.h"
+#include "testutil/PrivateHome.h"
 #include "testutil/Sandbox.h"
 
 #include <QColorDialog>
@@ -69,6 +70,7 @@ private:
 void TestFillDialog::init()
 {
     m_sandbox = std::make_unique<Sandbox>();
+    QVERIFY(m_sandbox->isValid());
     m_dialog = std::make_unique<TDlgPattern>();
 }
 
@@ -264,7 +266,7 @@ void TestFillDialog::colourChoice()
         QTest::mouseClick(bottom ? m_dialog->SpeedButton2 : m_dialog->SpeedButton1, Qt::LeftButton);
         swatch = swatchColour(bottom ? m_dialog->LabelColor2 : m_dialog->LabelColor1);
         preview = m_dialog->Image1->Picture();
-        fill = {m_dialog->TopColor, m_dialog->BottomColor, m_dialog->Orientation};
+        fill = FillOf(*m_dialog);
     }, Close::Cancel);
 
     const TColor before = bottom ? clTeal : clMaroon;
@@ -283,8 +285,7 @@ void TestFillDialog::okWithoutChangesStoresAllThree()
     QCOMPARE(stored(SettingsKeys::TopColor), QStringLiteral("clAqua"));
     QCOMPARE(stored(SettingsKeys::BottomColor), QStringLiteral("clBlue"));
     QCOMPARE(stored(SettingsKeys::Orientation), QStringLiteral("0"));
-    QCOMPARE((TFillSettings{m_dialog->TopColor, m_dialog->BottomColor, m_dialog->Orientation}),
-             (TFillSettings{clAqua, clBlue, fkVertical}));
+    QCOMPARE(FillOf(*m_dialog), (TFillSettings{clAqua, clBlue, fkVertical}));
 }
 
 void TestFillDialog::cancelStoresNothing()

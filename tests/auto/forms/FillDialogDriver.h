@@ -35,8 +35,8 @@ struct ColorAnswer {
 // Answers the next colour dialog; `onOpen` first sees it as it opened.
 void AnswerColorDialog(const ColorAnswer &answer, const std::function<void(QColorDialog &)> &onOpen = {});
 
-// The preview the dialog should show for fill: its top-left 630 x 378 part of
-// a fill laid out over the dialog's outer 638 x 499.
+// The preview the dialog should show for fill: the top-left 630 x 378 part of
+// the picture of fill framed and laid out over the dialog's outer 638 x 499.
 QImage ExpectedPreview(const TFillSettings &fill);
 
 } // namespace FillDialogDriver

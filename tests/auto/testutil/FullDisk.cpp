@@ -1,9 +1,10 @@
-#include "FullDisk.h"
+#include "testutil/FullDisk.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -15,6 +16,30 @@ constexpr qint64 PageSize = 4096;
 
 } // namespace
 
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &m_previous);
+    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    m_set = apply(bytes);
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_previous);
+    std::signal(SIGXFSZ, m_previousHandler);
+}
+
+bool FileSizeLimit::apply(qint64 bytes)
+{
+    // A write past the limit then fails with EFBIG instead of killing us.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = rlim_t(bytes);
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 FullDisk::FullDisk(QString folder) : m_folder(std::move(folder))
 {
     QDir().mkpath(m_folder);
@@ -23,10 +48,6 @@ FullDisk::FullDisk(QString folder) : m_folder(std::move(folder))
 
 FullDisk::~FullDisk()
 {
-    if (m_limited) {
-        setrlimit(RLIMIT_FSIZE, &m_previousLimit);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
     if (m_mounted)
         umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
@@ -34,13 +55,8 @@ FullDisk::~FullDisk()
 bool FullDisk::fill(qint64 room)
 {
     if (!m_mounted) {
-        // A write past the limit then fails with EFBIG instead of killing us.
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previousLimit);
-        rlimit limit = m_previousLimit;
-        limit.rlim_cur = rlim_t(room);
-        m_limited = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-        return m_limited;
+        m_limit.emplace(room);
+        return m_limit->isSet();
     }
     const QByteArray filler = QFile::encodeName(m_folder + u'/' + fillerName());
     const int fd = open(filler.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -1,11 +1,12 @@
 #include "FormUnderTest.h"
-#include "ModalAnswer.h"
 #include "forms/About.h"
 #include "forms/Dlgptrn.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BitButton.h"
 #include "platform/ui/Image.h"
-#include "settings/ProgramDir.h"
+#include "testutil/ExpectedPicture.h"
+#include "testutil/FullDisk.h"
+#include "testutil/ModalAnswer.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,9 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 // The popup menu's commands, driven through the real widgets with every
 // dialog and message box answered from inside its modal loop.
@@ -70,6 +69,7 @@ void TestMainWindowCommands::cleanup()
 void TestMainWindowCommands::menuOpensWhereRightButtonIsReleased()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     QStringList captions;
     for (const QAction *action : form->PopupMenu1->actions()) {
@@ -95,6 +95,7 @@ void TestMainWindowCommands::menuOpensWhereRightButtonIsReleased()
 void TestMainWindowCommands::newWithOkPaintsChosenFillAtCurrentSize()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     form->showNormal();
     form->resize(500, 360);
@@ -121,6 +122,7 @@ void TestMainWindowCommands::newWithOkPaintsChosenFillAtCurrentSize()
 void TestMainWindowCommands::newWithCancelChangesNothing()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.sandbox.writeSettings("TopColor=clRed\nBottomColor=clLime\nOrientation=3\n");
     form.start();
     const TFillSettings before = FillOf(*form);
@@ -164,6 +166,7 @@ void TestMainWindowCommands::saveWritesPictureOfCurrentClientArea()
     QFETCH(QString, written);
     QFETCH(int, closeKey);
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.sandbox.writeSettings("TopColor=clRed\nBottomColor=clYellow\nOrientation=4\n");
     form.start();
     form->showNormal();
@@ -208,6 +211,7 @@ void TestMainWindowCommands::saveWritesPictureOfCurrentClientArea()
 void TestMainWindowCommands::decliningCreationKeepsSaveDialogOpen()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     const qint64 picture = form->Image1->Picture().cacheKey();
     SeenMessage declined;
@@ -231,28 +235,6 @@ void TestMainWindowCommands::decliningCreationKeepsSaveDialogOpen()
 }
 
 namespace {
-
-// Makes every write that would grow a file past `bytes` fail (instead of
-// ending the process) while it lives, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous;
-    void (*m_previousHandler)(int);
-};
 
 enum class SaveTrouble { MissingFolder, SettingsFolderInTheWay, DiskFullOverExistingFile };
 
@@ -280,6 +262,7 @@ void TestMainWindowCommands::saveFailures()
     QFETCH(QString, message);
     QFETCH(QStringList, entriesAfter);
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     const QByteArray existing("not replaced");
     if (trouble == SaveTrouble::SettingsFolderInTheWay)
         QVERIFY(QDir(form.sandbox.path()).mkdir(QStringLiteral("Corvel.ini")));
@@ -294,17 +277,19 @@ void TestMainWindowCommands::saveFailures()
     AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
     {
         std::optional<FileSizeLimit> fullDisk;
-        if (trouble == SaveTrouble::DiskFullOverExistingFile)
+        if (trouble == SaveTrouble::DiskFullOverExistingFile) {
             fullDisk.emplace(64 * 1024);
+            QVERIFY(fullDisk->isSet());
+        }
         form->N6->trigger();
     }
 
     QVERIFY(confirm.shown);
     QCOMPARE(shown.size(), 1); // the error, and no "Готово ..."
     QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
-    QCOMPARE(shown[0].text, message.arg(AppDir));
+    QCOMPARE(shown[0].text, message.arg(form.sandbox.path()));
     QCOMPARE(CursorOf(*form), TCursor::crDefault);
-    QCOMPARE(form->BmpFileName, AppDir + typed + ".BMP");
+    QCOMPARE(form->BmpFileName, form.sandbox.path(typed + ".BMP"));
     QCOMPARE(form.sandbox.entries(), entriesAfter);
     if (trouble == SaveTrouble::DiskFullOverExistingFile)
         QCOMPARE(form.sandbox.readFile(QStringLiteral("existing.BMP")), existing);
@@ -314,6 +299,7 @@ void TestMainWindowCommands::saveFailures()
 void TestMainWindowCommands::titleBarToggleTwiceReturnsToStart()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     QVERIFY(form->TitleBarShown());
 
@@ -334,6 +320,7 @@ void TestMainWindowCommands::titleBarToggleTwiceReturnsToStart()
 void TestMainWindowCommands::closeEndsProgram()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     // Run as the program runs: the event loop ends when the window closes.
     QTimer::singleShot(0, form->N3, &QAction::trigger);
@@ -359,6 +346,7 @@ void TestMainWindowCommands::aboutBox()
     QFETCH(QString, closeBy);
     QFETCH(int, result);
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     bool leftOpenByEsc = false;
     WhenModal(ModalOf<TAboutBox>(), [&](QWidget *w) {

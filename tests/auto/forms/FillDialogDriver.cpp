@@ -1,10 +1,9 @@
 #include "FillDialogDriver.h"
 
-#include "ModalAnswer.h"
 #include "forms/Dlgptrn.h"
-#include "painter/FillPainter.h"
 #include "platform/ui/BitButton.h"
-#include "platform/ui/Bitmap.h"
+#include "testutil/ExpectedPicture.h"
+#include "testutil/ModalAnswer.h"
 
 #include <QAbstractItemView>
 #include <QColorDialog>
@@ -58,13 +57,10 @@ void AnswerColorDialog(const ColorAnswer &answer, const std::function<void(QColo
 
 QImage ExpectedPreview(const TFillSettings &fill)
 {
-    QImage image(TDlgPattern::PreviewSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    TImageCanvas canvas(image);
-    const QSize outer = TDlgPattern::OuterSize;
-    PaintFill(canvas, fill, outer.width(), outer.height(), outer.width(), outer.height());
-    DrawFrame(canvas, outer.width(), outer.height());
-    return image;
+    // The frame too is drawn at the outer size: only its top and left edges
+    // fall inside the preview.
+    const QImage whole = ExpectedPicture(fill, TDlgPattern::OuterSize, TDlgPattern::OuterSize);
+    return whole.copy(QRect(QPoint(0, 0), TDlgPattern::PreviewSize));
 }
 
 } // namespace FillDialogDriver

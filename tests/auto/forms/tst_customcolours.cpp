@@ -1,8 +1,8 @@
 #include "FillDialogDriver.h"
-#include "ModalAnswer.h"
-#include "PrivateHome.h"
 #include "forms/Dlgptrn.h"
 #include "platform/ui/ColorDialog.h"
+#include "testutil/ModalAnswer.h"
+#include "testutil/PrivateHome.h"
 #include "testutil/Sandbox.h"
 
 #include <QColorDialog>
@@ -59,6 +59,7 @@ void TestCustomColours::useColourDialog(TDlgPattern &dialog, const ColorAnswer &
 void TestCustomColours::keptOnlyFromConfirmedDialogs()
 {
     const Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QColor kept(11, 22, 33);
     const QColor dropped(44, 55, 66);
     {
@@ -79,6 +80,7 @@ void TestCustomColours::keptOnlyFromConfirmedDialogs()
 void TestCustomColours::nothingReachesTheUsersConfiguration()
 {
     const Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     {
         TDlgPattern dialog;
         useColourDialog(dialog, {QColor(1, 2, 3), true, true});

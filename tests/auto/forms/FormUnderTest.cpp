@@ -1,9 +1,7 @@
 #include "FormUnderTest.h"
 
-#include "painter/FillPainter.h"
-#include "platform/ui/Bitmap.h"
 #include "platform/ui/Image.h"
-#include "settings/ProgramDir.h"
+#include "testutil/ExpectedPicture.h"
 
 #include <QTest>
 
@@ -32,16 +30,6 @@ TForm1 &FormUnderTest::start()
     show();
     [&] { QTRY_VERIFY(m_form->Image1->HasPicture()); }();
     return *m_form;
-}
-
-QImage ExpectedPicture(const TFillSettings &fill, QSize picture, QSize outer)
-{
-    QImage image(picture, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    TImageCanvas canvas(image);
-    PaintFill(canvas, fill, picture.width(), picture.height(), outer.width(), outer.height());
-    DrawFrame(canvas, picture.width(), picture.height());
-    return image;
 }
 
 QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form)

@@ -1,8 +1,9 @@
 #include "FormUnderTest.h"
-#include "ModalAnswer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "settings/ProgramDir.h"
+#include "testutil/ExpectedPicture.h"
+#include "testutil/ModalAnswer.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -34,6 +35,7 @@ void TestMainWindowStart::initTestCase()
 void TestMainWindowStart::freshStartPaintsVerticalAquaToBlue()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.create();
     QCOMPARE(AppDir, form.sandbox.path());
     QCOMPARE(form->SD1.InitialDir, AppDir);
@@ -76,6 +78,7 @@ void TestMainWindowStart::startWithStoredKind()
     QFETCH(QByteArray, stored);
     QFETCH(TFillKind, kind);
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.sandbox.writeSettings("TopColor=clRed\nBottomColor=$00808000\nOrientation=" + stored + "\n");
     form.start();
     const TFillSettings expected{clRed, clTeal, kind};
@@ -104,6 +107,7 @@ void TestMainWindowStart::badStoredColourStopsStartUp()
     QFETCH(QString, message);
     QFETCH(TFillSettings, kept);
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.sandbox.writeSettings(stored);
     SeenMessage error;
     AnswerMessageBox(error);
@@ -127,6 +131,7 @@ void TestMainWindowStart::badStoredColourStopsStartUp()
 void TestMainWindowStart::refreshFitsPictureToResizedWindow()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     const QImage first = form->Image1->Picture();
 
@@ -147,6 +152,7 @@ void TestMainWindowStart::refreshFitsPictureToResizedWindow()
 void TestMainWindowStart::zeroHighClientAreaFails()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.sandbox.writeSettings("TopColor=clRed\nOrientation=0\n");
     form.start();
     form->showNormal();
@@ -169,6 +175,7 @@ void TestMainWindowStart::zeroHighClientAreaFails()
 void TestMainWindowStart::closingIsNeverRefused()
 {
     FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
     form.start();
     bool canClose = false;
     form->FormCloseQuery(canClose);

@@ -1,14 +1,13 @@
 // Writes that the disk or the folder makes impossible: the settings write and
 // the picture save each fail with their message, leave the file they would
 // have replaced whole, leave no temporary file and never report success.
-#include "FullDisk.h"
-
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Bitmap.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
 #include "settings/ProgramDir.h"
+#include "testutil/FullDisk.h"
 #include "testutil/Sandbox.h"
 
 #include <QDir>
@@ -74,8 +73,6 @@ QStringList entries(const QString &folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Failure)
-
 class TestFailingDisk : public QObject {
     Q_OBJECT
 
@@ -100,6 +97,7 @@ void TestFailingDisk::settingsWriteFails()
 {
     QFETCH(Failure, failure);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QStringList sandboxBefore = sandbox.entries();
     Target target;
     prepare(target, sandbox, failure, QStringLiteral("Corvel.ini"), [](const QString &fileName) {
@@ -109,7 +107,7 @@ void TestFailingDisk::settingsWriteFails()
     });
     if (QTest::currentTestFailed())
         return;
-    AppDir = target.folder;
+    sandbox.setProgramFolder(target.folder);
     if (target.disk) {
         QVERIFY2(target.disk->fill(0), "neither a tmpfs nor a file-size limit is available");
         qInfo("full disk by %s", target.disk->isMounted() ? "a small tmpfs" : "a file-size limit");
@@ -150,6 +148,7 @@ void TestFailingDisk::pictureSaveFails()
 {
     QFETCH(Failure, failure);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QString name =
         failure == Failure::NameTooLong ? QString(300, u'p') + QStringLiteral(".bmp") : QStringLiteral("picture.bmp");
     Target target;
@@ -191,6 +190,7 @@ void TestFailingDisk::pictureSaveFails()
 void TestFailingDisk::pictureFolderDeletedWhileWriting()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QString folder = sandbox.path(Folder);
     QVERIFY(QDir().mkpath(folder));
     const QString fileName = folder + QStringLiteral("/picture.bmp");

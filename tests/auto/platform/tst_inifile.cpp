@@ -160,6 +160,7 @@ void TestIniFile::editedFile()
     QFETCH(QByteArray, written);
 
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     if (!file.isNull())
         sandbox.writeFile(QStringLiteral("Corvel.ini"), file);
     TIniFile ini(sandbox.settingsPath());
@@ -185,6 +186,7 @@ void TestIniFile::lineBreakInValueIsRefused()
 {
     QFETCH(QString, value);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QByteArray before("[WALL]\nNameFBMP_WALL=old.bmp\nTopColor=clBlue\n");
     sandbox.writeFile(QStringLiteral("Corvel.ini"), before);
 
@@ -212,6 +214,7 @@ void TestIniFile::notARegularFile()
 {
     QFETCH(bool, pipe);
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QByteArray path = QFile::encodeName(sandbox.settingsPath());
     QCOMPARE(pipe ? mkfifo(path.constData(), 0600) : mkdir(path.constData(), 0700), 0);
 
@@ -233,6 +236,7 @@ void TestIniFile::notARegularFile()
 void TestIniFile::unreadableFile()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QByteArray before("[WALL]\nTopColor=clRed\n");
     sandbox.writeFile(QStringLiteral("Corvel.ini"), before);
     QVERIFY(QFile::setPermissions(sandbox.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
@@ -261,6 +265,7 @@ void TestIniFile::unreadableFile()
 void TestIniFile::otherProgramChangesFileBetweenAccesses()
 {
     Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
     const QString wall = QStringLiteral("WALL");
     sandbox.writeSettings("TopColor=clRed\n");
     QCOMPARE(ReadIniString(wall, QStringLiteral("TopColor")), QStringLiteral("clRed"));

@@ -1,4 +1,4 @@
-#include "ModalAnswer.h"
+#include "testutil/ModalAnswer.h"
 #include "platform/ui/SaveDialog.h"
 
 #include <QAbstractItemView>

@@ -1,0 +1,15 @@
+#include "testutil/ExpectedPicture.h"
+
+#include "painter/FillPainter.h"
+#include "platform/ui/Bitmap.h"
+
+QImage ExpectedPicture(const TFillSettings &fill, QSize size, QSize outer, bool framed)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TImageCanvas canvas(image);
+    PaintFill(canvas, fill, size.width(), size.height(), outer.width(), outer.height());
+    if (framed)
+        DrawFrame(canvas, size.width(), size.height());
+    return image;
+}

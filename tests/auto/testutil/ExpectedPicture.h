@@ -1,0 +1,19 @@
+#pragma once
+
+#include "painter/FillSettings.h"
+
+#include <QImage>
+#include <QSize>
+
+// The picture the program shows for fill at `size`: a white picture, the fill
+// painted with size as its straight extent and the corner kinds spread over
+// `outer`, then the bevel frame around the picture (unless framed is false,
+// as with corvel-render --no-frame).
+QImage ExpectedPicture(const TFillSettings &fill, QSize size, QSize outer, bool framed = true);
+
+// The fill a window's TopColor, BottomColor and Orientation fields hold.
+template <typename Window>
+TFillSettings FillOf(const Window &window)
+{
+    return TFillSettings{window.TopColor, window.BottomColor, window.Orientation};
+}
