@@ -132,7 +132,7 @@ TFillSettings TDlgPattern::Fill() const
 
 bool TDlgPattern::Execute()
 {
-    SD1.InitialDir = AppDir;
+    SD1.InitialDir = SaveDialogDir();
 
     TFillSettings fill;
     const qint32 storedKind = LoadFillSettings(fill);

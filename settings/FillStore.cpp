@@ -27,7 +27,7 @@ qint32 LoadFillSettings(TFillSettings &Fill, const QString &FileName)
 void SaveFillSettings(const TFillSettings &Fill)
 {
     // The three values go in together, never mixed with another program's.
-    const TIniFile::WriteLock lock(SettingsFilePath());
+    const TIniFile::WriteLock lock(SettingsFileForWriting());
     WriteIniString(Section, TopColor, ColorToString(Fill.TopColor));
     WriteIniString(Section, BottomColor, ColorToString(Fill.BottomColor));
     WriteIniInteger(Section, Orientation, Fill.Orientation);

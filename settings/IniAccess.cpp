@@ -7,7 +7,13 @@
 
 QString SettingsFilePath()
 {
-    return AppDir + SettingsKeys::FileName;
+    return SettingsDir() + SettingsKeys::FileName;
+}
+
+QString SettingsFileForWriting()
+{
+    MakeSettingsDir();
+    return SettingsFilePath();
 }
 
 QString ReadIniString(const QString &Section, const QString &Key)
@@ -25,7 +31,7 @@ QString ReadIniString(const QString &FileName, const QString &Section, const QSt
 void WriteIniString(const QString &Section, const QString &Key, QString Value)
 {
     TrimSpaces(Value);
-    TIniFile(SettingsFilePath()).WriteString(Section, Key, Value);
+    TIniFile(SettingsFileForWriting()).WriteString(Section, Key, Value);
 }
 
 qint32 ReadIniInteger(const QString &Section, const QString &Key)
@@ -40,5 +46,5 @@ qint32 ReadIniInteger(const QString &FileName, const QString &Section, const QSt
 
 void WriteIniInteger(const QString &Section, const QString &Key, qint32 Value)
 {
-    TIniFile(SettingsFilePath()).WriteInteger(Section, Key, Value);
+    TIniFile(SettingsFileForWriting()).WriteInteger(Section, Key, Value);
 }

@@ -2,11 +2,14 @@
 
 #include <QString>
 
-// Single values of the settings file AppDir + "Corvel.ini". Each call opens
-// the file afresh, so a value written is seen by the very next read and
+// Single values of the settings file, Corvel.ini in SettingsDir(). Each call
+// opens the file afresh, so a value written is seen by the very next read and
 // changes made by other programs in between are seen too.
 
 QString SettingsFilePath();
+// The same path, for a write: the user's configuration folder that holds it
+// is made first when missing.
+QString SettingsFileForWriting();
 
 // The stored value without leading and trailing blanks; "" when absent.
 QString ReadIniString(const QString &Section, const QString &Key);

@@ -23,6 +23,15 @@ void Sandbox::setProgramFolder(const QString &folder)
     OverrideProgramDir(folder);
 }
 
+QString Sandbox::installedProgramFolder(const QString &prefix) const
+{
+    const QString applications = prefix + QStringLiteral("/share/applications");
+    QDir().mkpath(path(prefix + QStringLiteral("/bin")));
+    QDir().mkpath(path(applications));
+    writeFile(QStringLiteral("%1/%2.desktop").arg(applications, AppId), "[Desktop Entry]\n");
+    return path(prefix + QStringLiteral("/bin/"));
+}
+
 QString Sandbox::path(const QString &name) const
 {
     return name.isEmpty() ? m_dir.path() + u'/' : m_dir.filePath(name);

@@ -26,6 +26,11 @@ public:
     // functions below still name the sandbox's own files.
     void setProgramFolder(const QString &folder);
 
+    // Lays out an installed program in the sandbox: the bin folder under
+    // `prefix` beside share/applications/<app id>.desktop. Returns the bin
+    // folder, with its trailing '/', for setProgramFolder.
+    QString installedProgramFolder(const QString &prefix = QStringLiteral("usr")) const;
+
     QString path(const QString &name = QString()) const;
     QString settingsPath() const;
 
