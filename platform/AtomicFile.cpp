@@ -165,25 +165,34 @@ bool AtomicFile::openTemporary(bool targetExists, unsigned int mode)
 {
     removeLeftovers(m_target);
     m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (m_fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    int error = errno;
+    if (m_fd < 0 && (error == EOPNOTSUPP || error == EISDIR || error == EINVAL)) {
         // This file system has no nameless files: the file is named from the start.
         for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
             m_temporary = temporaryNameFor(m_target);
             m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST)
+            error = errno;
+            if (m_fd < 0 && error != EEXIST)
                 break;
         }
         if (m_fd < 0)
             m_temporary.clear();
     }
     if (m_fd < 0)
-        return false;
+        return targetExists && (error == EACCES || error == EPERM) && openInPlace();
     // The new file keeps the old one's permissions.
     if (targetExists && fchmod(m_fd, mode) != 0) {
         discard();
         return false;
     }
     return true;
+}
+
+bool AtomicFile::openInPlace()
+{
+    m_fd = ::open(m_target.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    m_inPlace = m_fd >= 0;
+    return m_inPlace;
 }
 
 bool AtomicFile::write(const char *data, qint64 size)
@@ -225,6 +234,10 @@ bool AtomicFile::commit()
     }
     if (m_direct)
         return close(std::exchange(m_fd, -1)) == 0;
+    if (m_inPlace) {
+        const bool flushed = fdatasync(m_fd) == 0;
+        return close(std::exchange(m_fd, -1)) == 0 && flushed;
+    }
     // Only a file whose bytes are all on the disk may take the old one's place.
     if (fdatasync(m_fd) != 0 || (m_temporary.isEmpty() && !nameTemporary())) {
         discard();

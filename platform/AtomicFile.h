@@ -19,6 +19,12 @@
 // A temporary file left by a process that was killed between naming it and
 // the rename is recognised by its name and removed by the next write of the
 // same target.
+//
+// An existing regular file that we may write, in a folder where we may not
+// create files, is written in place (emptied, written, flushed), as any
+// other program would write it: the one case where a failure part way leaves
+// the file cut short. A folder that refuses the new file for any other
+// reason fails the open.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString &fileName);
@@ -39,6 +45,7 @@ public:
 private:
     bool openDirect();
     bool openTemporary(bool targetExists, unsigned int mode);
+    bool openInPlace();
     bool nameTemporary();
     void discard();
 
@@ -46,5 +53,6 @@ private:
     QByteArray m_temporary; // the temporary file's name, once it has one
     int m_fd = -1;
     bool m_direct = false;
+    bool m_inPlace = false;
     bool m_failed = false;
 };

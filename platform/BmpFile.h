@@ -23,5 +23,6 @@ void WriteBmp(QIODevice &device, int width, int height, const RowSource &rows);
 // Writes a width x height picture as a BMP file under fileName, whatever its
 // extension, atomically. Fails with EFCreateError when the file cannot be
 // created and EWriteError when writing fails; either way an existing file of
-// that name is left untouched.
+// that name is left untouched, unless it had to be written in place
+// (AtomicFile).
 void SaveBmpFile(const QString &fileName, int width, int height, const RowSource &rows);

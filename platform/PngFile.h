@@ -8,5 +8,6 @@
 // atomically, asking rows for y = 0 to height - 1 and encoding each row as it
 // comes, so memory stays a few rows whatever the size. Fails with
 // EFCreateError when the file cannot be created and EWriteError when writing
-// fails; either way an existing file of that name is left untouched.
+// fails; either way an existing file of that name is left untouched, unless it
+// had to be written in place (AtomicFile).
 void SavePngFile(const QString &fileName, int width, int height, const RowSource &rows);

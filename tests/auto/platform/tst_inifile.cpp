@@ -5,17 +5,14 @@
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
 #include "testutil/Sandbox.h"
+#include "testutil/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
-#include <functional>
-
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,21 +24,6 @@ template <size_t N>
 QByteArray bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
-}
-
-// Runs `check` as an unprivileged user when the test runs as root (who reads
-// every file whatever its mode); true when it returned true.
-bool runUnprivileged(const std::function<bool()> &check)
-{
-    if (geteuid() != 0)
-        return check();
-    const pid_t child = fork();
-    if (child == 0) {
-        const uid_t nobody = 65534;
-        _exit(setgid(nobody) == 0 && setuid(nobody) == 0 && check() ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -244,7 +226,7 @@ void TestIniFile::unreadableFile()
     QVERIFY(QFile::setPermissions(sandbox.settingsPath(), QFile::WriteOwner | QFile::WriteOther));
 
     const QString fileName = sandbox.settingsPath();
-    QVERIFY(runUnprivileged([&fileName] {
+    QVERIFY(RunUnprivileged([&fileName] {
         TIniFile ini(fileName);
         if (ini.ReadString(QStringLiteral("WALL"), QStringLiteral("TopColor"), Absent) != Absent)
             return false;
