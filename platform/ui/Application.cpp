@@ -3,8 +3,11 @@
 #include "platform/Color.h"
 #include "platform/Exceptions.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+#include <QTranslator>
 #include <QWidget>
 
 #include <array>
@@ -71,6 +74,14 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // write instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     previousColorSource = SetSystemColorSource(applicationPaletteColor);
+    // Qt's own texts (the file and colour dialogs, the standard buttons of
+    // its message boxes) speak the user's language, as the desktop's dialogs
+    // do in every other program. Without Qt's translation for that language
+    // they stay English; the program's own texts are not translated.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
 }
 
 TApplication::~TApplication()

@@ -13,7 +13,8 @@ class TApplication : public QApplication {
     Q_OBJECT
 
 public:
-    // System colours show as in the live application palette while it lives.
+    // System colours show as in the live application palette while it lives,
+    // and Qt's own texts in the user's language.
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
