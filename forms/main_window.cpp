@@ -10,6 +10,9 @@
 #include "settings/ProgramDir.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScopeGuard>
@@ -82,7 +85,7 @@ void TForm1::SetFill(const TFillSettings &fill)
 void TForm1::FormCreate()
 {
     AppDir = ProgramDir();
-    SD1.InitialDir = AppDir;
+    SD1.InitialDir = SaveDialogDir();
     // A colour text that fails to load ends the load there: the fields keep
     // what was loaded before it and the defaults from it on.
     TFillSettings fill;
@@ -258,4 +261,31 @@ void TForm1::mouseReleaseEvent(QMouseEvent *event)
         PopupMenu1->popup(event->globalPosition().toPoint());
     else
         QWidget::mouseReleaseEvent(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (menuKey || shiftF10)
+        PopupFromKeyboard();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent *event)
+{
+    // Some platforms turn the context-menu key into this event as well as a
+    // key press; the menu opens in the same place either way. The right
+    // button opens it on release instead (mouseReleaseEvent).
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        PopupFromKeyboard();
+    else
+        event->ignore();
+}
+
+void TForm1::PopupFromKeyboard()
+{
+    const QPoint pointer = QCursor::pos();
+    PopupMenu1->popup(rect().contains(mapFromGlobal(pointer)) ? pointer : mapToGlobal(rect().center()));
 }

@@ -68,7 +68,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // The right button's release, the context-menu key and Shift+F10 open
+    // the popup menu.
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     TFillSettings Fill() const;
@@ -82,6 +86,9 @@ private:
     void whenNextResized(std::function<void()> action);
     void runWhenResized();
     void SetTitleBarShown(bool shown);
+    // Opens the popup menu at the pointer when it is over the window, else at
+    // the window's centre.
+    void PopupFromKeyboard();
 
     static constexpr std::chrono::milliseconds ResizeWait{1000};
 

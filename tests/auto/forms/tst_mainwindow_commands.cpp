@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
@@ -35,6 +37,8 @@ private slots:
     void cleanup();
 
     void menuOpensWhereRightButtonIsReleased();
+    void keyboardOpensMenu_data();
+    void keyboardOpensMenu();
     void newWithOkPaintsChosenFillAtCurrentSize();
     void newWithCancelChangesNothing();
     void saveWritesPictureOfCurrentClientArea_data();
@@ -90,6 +94,72 @@ void TestMainWindowCommands::menuOpensWhereRightButtonIsReleased()
     QTest::mouseClick(form->Image1, Qt::LeftButton, {}, at);
     QTest::qWait(20);
     QVERIFY(!form->PopupMenu1->isVisible());
+}
+
+namespace {
+
+enum class Trigger { MenuKey, ShiftF10, F10, KeyboardContextEvent, MouseContextEvent };
+
+} // namespace
+
+void TestMainWindowCommands::keyboardOpensMenu_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<bool>("pointerOver");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("context-menu key, pointer elsewhere") << Trigger::MenuKey << false << true;
+    QTest::newRow("context-menu key, pointer over the window") << Trigger::MenuKey << true << true;
+    QTest::newRow("Shift+F10, pointer elsewhere") << Trigger::ShiftF10 << false << true;
+    QTest::newRow("Shift+F10, pointer over the window") << Trigger::ShiftF10 << true << true;
+    QTest::newRow("F10 alone") << Trigger::F10 << false << false;
+    // What a platform sends for the context-menu key besides the key press.
+    QTest::newRow("keyboard context-menu event") << Trigger::KeyboardContextEvent << false << true;
+    // The right button's press: the menu waits for the release.
+    QTest::newRow("mouse context-menu event") << Trigger::MouseContextEvent << true << false;
+}
+
+void TestMainWindowCommands::keyboardOpensMenu()
+{
+    QFETCH(Trigger, trigger);
+    QFETCH(bool, pointerOver);
+    QFETCH(bool, opens);
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    const QPoint pointer = pointerOver ? form->mapToGlobal(QPoint(150, 90)) : form->frameGeometry().bottomRight()
+                                                                              + QPoint(40, 40);
+    QCursor::setPos(pointer);
+    QTRY_COMPARE(QCursor::pos(), pointer);
+
+    switch (trigger) {
+    case Trigger::MenuKey:
+        QTest::keyClick(form.operator->(), Qt::Key_Menu);
+        break;
+    case Trigger::ShiftF10:
+        QTest::keyClick(form.operator->(), Qt::Key_F10, Qt::ShiftModifier);
+        break;
+    case Trigger::F10:
+        QTest::keyClick(form.operator->(), Qt::Key_F10);
+        break;
+    case Trigger::KeyboardContextEvent:
+    case Trigger::MouseContextEvent: {
+        const auto reason = trigger == Trigger::KeyboardContextEvent ? QContextMenuEvent::Keyboard
+                                                                    : QContextMenuEvent::Mouse;
+        QContextMenuEvent event(reason, form->mapFromGlobal(pointer), pointer);
+        QApplication::sendEvent(form.operator->(), &event);
+        break;
+    }
+    }
+
+    if (!opens) {
+        QTest::qWait(50);
+        QVERIFY(!form->PopupMenu1->isVisible());
+        return;
+    }
+    QTRY_VERIFY(form->PopupMenu1->isVisible());
+    QCOMPARE(form->PopupMenu1->pos(), pointerOver ? pointer : form->mapToGlobal(form->rect().center()));
+    QTest::keyClick(form->PopupMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(!form->PopupMenu1->isVisible());
 }
 
 void TestMainWindowCommands::newWithOkPaintsChosenFillAtCurrentSize()
