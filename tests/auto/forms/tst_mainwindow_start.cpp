@@ -4,7 +4,9 @@
 #include "settings/ProgramDir.h"
 #include "testutil/ExpectedPicture.h"
 #include "testutil/ModalAnswer.h"
+#include "testutil/ScopedVariable.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +20,7 @@ private slots:
     void initTestCase();
 
     void freshStartPaintsVerticalAquaToBlue();
+    void installedProgramUsesUserFolders();
     void startWithStoredKind_data();
     void startWithStoredKind();
     void badStoredColourStopsStartUp_data();
@@ -58,6 +61,26 @@ void TestMainWindowStart::freshStartPaintsVerticalAquaToBlue()
     form.show();
     QTest::qWait(50);
     QCOMPARE(form->Image1->Picture().cacheKey(), painted);
+}
+
+// An installed program loads the fill from the user's configuration folder
+// and saves pictures from the Pictures folder.
+void TestMainWindowStart::installedProgramUsesUserFolders()
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    const ScopedVariable home("HOME", form.sandbox.path(QStringLiteral("home")));
+    const ScopedVariable config("XDG_CONFIG_HOME", ScopedVariable::Unset);
+    QVERIFY(QDir().mkpath(form.sandbox.path(QStringLiteral("home/.config/corvel"))));
+    QVERIFY(QDir().mkpath(form.sandbox.path(QStringLiteral("home/Pictures"))));
+    form.sandbox.writeFile(QStringLiteral("home/.config/corvel/Corvel.ini"), "[WALL]\nTopColor=clRed\nOrientation=1\n");
+    const QString bin = form.sandbox.installedProgramFolder();
+    form.sandbox.setProgramFolder(bin);
+
+    form.create();
+    QCOMPARE(AppDir, bin);
+    QCOMPARE(form->SD1.InitialDir, form.sandbox.path(QStringLiteral("home/Pictures/")));
+    QCOMPARE(FillOf(*form), (TFillSettings{clRed, clBlue, fkHorizontal}));
 }
 
 void TestMainWindowStart::startWithStoredKind_data()

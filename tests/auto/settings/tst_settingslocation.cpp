@@ -5,47 +5,18 @@
 #include "settings/IniAccess.h"
 #include "settings/ProgramDir.h"
 #include "testutil/Sandbox.h"
+#include "testutil/ScopedVariable.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QScopeGuard>
 #include <QTest>
 
-#include <optional>
-
 #include <sys/stat.h>
 
 namespace {
 
 enum class Layout { Portable, Installed, BinWithoutOurEntry };
-
-// Stands for an unset variable in the tables.
-const QString Unset = QStringLiteral("<unset>");
-
-// Sets an environment variable, or unsets it for Unset, until the end of the scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char *name, const QString &value)
-        : m_name(name), m_old(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
-    {
-        set(value == Unset ? std::nullopt : std::optional(value.toLocal8Bit()));
-    }
-    ~ScopedVariable() { set(m_old); }
-    ScopedVariable(const ScopedVariable &) = delete;
-    ScopedVariable &operator=(const ScopedVariable &) = delete;
-
-private:
-    void set(const std::optional<QByteArray> &value)
-    {
-        if (value)
-            qputenv(m_name, *value);
-        else
-            qunsetenv(m_name);
-    }
-
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 // The program's folder for a layout, made in the sandbox.
 QString programFolder(const Sandbox &sandbox, Layout layout)
@@ -69,7 +40,7 @@ QString programFolder(const Sandbox &sandbox, Layout layout)
 // A sandbox path for a table entry: relative names are inside the sandbox.
 QString inSandbox(const Sandbox &sandbox, const QString &name)
 {
-    return name == Unset || name.isEmpty() ? name : sandbox.path(name);
+    return name == ScopedVariable::Unset || name.isEmpty() ? name : sandbox.path(name);
 }
 
 // Every file and folder in the sandbox, relative to it.
@@ -113,7 +84,7 @@ void TestSettingsLocation::settingsFile_data()
     QTest::newRow("installed, XDG_CONFIG_HOME set")
         << Layout::Installed << "config" << "config/corvel/Corvel.ini" << QStringList{"config/corvel"};
     QTest::newRow("installed, XDG_CONFIG_HOME unset")
-        << Layout::Installed << Unset << "home/.config/corvel/Corvel.ini"
+        << Layout::Installed << ScopedVariable::Unset << "home/.config/corvel/Corvel.ini"
         << QStringList{"home/.config", "home/.config/corvel"};
     QTest::newRow("installed, XDG_CONFIG_HOME empty")
         << Layout::Installed << "" << "home/.config/corvel/Corvel.ini"
@@ -191,7 +162,7 @@ void TestSettingsLocation::saveDialogsStart()
     if (!userDirs.isEmpty())
         sandbox.writeFile(QStringLiteral("home/.config/user-dirs.dirs"), userDirs);
     const ScopedVariable home("HOME", sandbox.path(QStringLiteral("home")));
-    const ScopedVariable config("XDG_CONFIG_HOME", Unset);
+    const ScopedVariable config("XDG_CONFIG_HOME", ScopedVariable::Unset);
     sandbox.setProgramFolder(programFolder(sandbox, layout));
     QCOMPARE(SaveDialogDir(), sandbox.path(expected));
 }
