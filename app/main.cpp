@@ -15,6 +15,8 @@ int main(int argc, char *argv[])
     TApplication app(argc, argv);
     TApplication::SetTitle(QStringLiteral("Corvel"));
     TApplication::setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));
+    // Ties the windows to the installed desktop entry, and so to its icon.
+    TApplication::setDesktopFileName(AppId);
 
     std::unique_ptr<TForm1> form(Form1 = new TForm1);
     std::unique_ptr<TDlgPattern> dialog(DlgPattern = new TDlgPattern);

@@ -102,7 +102,8 @@ RenderArguments::RenderArguments()
     : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and ends.")),
       m_version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Shows the version and ends.")),
       m_settings(QStringLiteral("settings"),
-                 QStringLiteral("Reads the fill from FILE instead of Corvel.ini beside the program."),
+                 QStringLiteral("Reads the fill from FILE instead of the program's Corvel.ini: the one beside "
+                                "it, or in $XDG_CONFIG_HOME/corvel/ when it is installed."),
                  QStringLiteral("FILE")),
       m_top(QStringLiteral("top"), QStringLiteral("The first colour (step 0): clNavy, $00FF8000, 0xFF, 255..."),
             QStringLiteral("COLOR")),

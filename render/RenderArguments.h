@@ -30,7 +30,7 @@ public:
 
     // The picture asked for. The fill starts from the defaults, is loaded
     // over from the settings file by the program's own rules (the --settings
-    // file, else Corvel.ini in AppDir), then --top, --bottom and --kind
+    // file, else the program's settings file), then --top, --bottom and --kind
     // override it. Fails with EUsageError; the settings file is only read.
     TRenderJob job() const;
 
