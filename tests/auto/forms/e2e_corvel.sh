@@ -2,11 +2,12 @@
 # End-to-end test of the real program on a virtual screen with the openbox
 # window manager, driven by xdotool as a user would:
 #   e2e_corvel.sh CORVEL BMP_MATCHES_FILL
-# Starts the program in a temporary folder with a prepared Corvel.ini, saves
-# the picture through the popup menu and the save dialog, checks the file and
-# the recorded name, hides the title bar and checks that the gradient covers
-# the whole screen, then closes the program from the menu. Every wait is
-# bounded; every process it starts is ended on the way out.
+# Starts the program in a temporary folder with a prepared Corvel.ini, opens
+# the popup menu from the keyboard, saves the picture through the popup menu
+# and the save dialog, checks the file and the recorded name, hides the title
+# bar and checks that the gradient covers the whole screen, then closes the
+# program from the menu. Every wait is bounded; every process it starts is
+# ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
 checker=$(realpath "$2")
@@ -48,6 +49,7 @@ main_window() { xdotool search --all --onlyvisible --pid "$corvel_pid" --name 'B
 active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
 visible_windows() { xdotool search --all --onlyvisible --pid "$corvel_pid" 2>/dev/null | wc -l; }
 menu_open() { [ "$(visible_windows)" -ge 2 ]; }
+menu_closed() { [ "$(visible_windows)" -eq 1 ]; }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 active_named() { [ "$(active_name)" = "$1" ]; }
 file_exists() { [ -s "$1" ]; }
@@ -77,6 +79,14 @@ client_painted() {
 xsession_wait_until 30 client_painted || fail "the first picture does not fill the client area ${WIDTH}x${HEIGHT}"
 client_width=$WIDTH
 client_height=$HEIGHT
+
+step "the context-menu key and Shift+F10 open the menu"
+for keys in Menu shift+F10; do
+  xdotool key "$keys"
+  xsession_wait_until 20 menu_open || fail "$keys did not open the popup menu"
+  xdotool key Escape
+  xsession_wait_until 20 menu_closed || fail "the popup menu opened by $keys did not close"
+done
 
 step "save through the menu"
 choose_from_menu 3
