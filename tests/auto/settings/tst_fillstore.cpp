@@ -19,6 +19,8 @@ private slots:
     void topColor();
     void badTopColorStopsTheLoad();
     void badBottomColorKeepsTheTopColor();
+    void longColourTextIsShownByItsStart_data();
+    void longColourTextIsShownByItsStart();
     void saveWritesNamesAndHex();
     void writeIniStringTrimsBlanks();
     void recordBmpFileName();
@@ -144,6 +146,39 @@ void TestFillStore::badBottomColorKeepsTheTopColor()
     TFillSettings fill{clAqua, clBlue, fkTopLeft};
     QVERIFY_THROWS_EXCEPTION(EConvertError, LoadFillSettings(fill));
     QCOMPARE(fill, (TFillSettings{clRed, clBlue, fkTopLeft}));
+}
+
+void TestFillStore::longColourTextIsShownByItsStart_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray start = QByteArray("not a colour, ").repeated(5).left(EConvertError::MaxShownText);
+    QTest::newRow("64 characters, shown whole") << start
+        << QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(start));
+    QTest::newRow("65 characters") << start + 'x'
+        << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 65 characters)")
+               .arg(QString::fromLatin1(start));
+    // The settings file gives a value of at most 2047 characters to begin with.
+    QTest::newRow("10 MB") << start + QByteArray(10 << 20, 'x')
+        << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 2047 characters)")
+               .arg(QString::fromLatin1(start));
+}
+
+void TestFillStore::longColourTextIsShownByItsStart()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, message);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    sandbox.writeSettings("TopColor=" + value + "\nOrientation=1\n");
+    TFillSettings fill;
+    try {
+        LoadFillSettings(fill);
+        QFAIL("no exception");
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.Message(), message);
+    }
 }
 
 void TestFillStore::saveWritesNamesAndHex()
