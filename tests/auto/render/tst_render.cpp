@@ -84,6 +84,11 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limi
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    // LeakSanitizer inspects the ending program through ptrace, which a
+    // program that strace already traces refuses.
+    if (limit == Limit::FailingFlush)
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(sandbox.path());
     if (limit == Limit::FullStandardOutput)
