@@ -57,11 +57,15 @@ QByteArray temporaryNameFor(const QByteArray &target)
 }
 
 // The process that made a temporary file of ours, or 0 when fileName is not
-// one for a target named targetName.
-pid_t makerOf(const QByteArray &fileName, const QByteArray &targetName)
+// one for a target named targetName in a folder whose names may be `limit`
+// long. Only a name that fills the limit can hold the target's name cut short.
+pid_t makerOf(const QByteArray &fileName, const QByteArray &targetName, long limit)
 {
     const qsizetype mark = fileName.lastIndexOf(TemporaryMark);
-    if (!fileName.startsWith('.') || mark <= 1 || !targetName.startsWith(fileName.mid(1, mark - 1)))
+    if (!fileName.startsWith('.') || mark <= 1)
+        return 0;
+    const QByteArray name = fileName.mid(1, mark - 1);
+    if (name != targetName && !(fileName.size() == limit && targetName.startsWith(name)))
         return 0;
     const QByteArray tail = fileName.mid(mark + TemporaryMark.size());
     const qsizetype dash = tail.indexOf('-');
@@ -82,12 +86,13 @@ void removeLeftovers(const QByteArray &target)
 {
     const QByteArray folder = folderOf(target);
     const QByteArray targetName = nameOf(target);
+    const long limit = nameLimit(folder);
     DIR *dir = opendir(folder.constData());
     if (!dir)
         return;
     while (const dirent *entry = readdir(dir)) {
         const QByteArray name(entry->d_name);
-        const pid_t maker = makerOf(name, targetName);
+        const pid_t maker = makerOf(name, targetName, limit);
         struct stat info;
         const QByteArray path = folder + '/' + name;
         if (maker != 0 && !isRunning(maker) && lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))

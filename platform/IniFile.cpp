@@ -4,13 +4,17 @@
 #include "platform/Exceptions.h"
 #include "platform/IntegerText.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -185,20 +189,65 @@ std::map<QByteArray, HeldLock> &heldLocks()
     return locks;
 }
 
+// A wait for the folder lock, shared by the writer and the thread that waits.
+struct LockWait {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int fd = -1;
+    bool done = false;
+    bool locked = false;
+    bool givenUp = false;
+};
+
+// Takes the lock on fd, or closes fd and gives -1. It waits in the system's
+// queue of waiters, which wakes a waiter the moment the lock is let go: a
+// writer that slept between tries would miss the short gaps between another
+// writer's writes and could go without for good. The wait runs in a thread of
+// its own so that it can be given up after LockWaitMs; the thread then keeps
+// fd, and lets go of the lock as soon as it gets it.
+int waitForLock(int fd)
+{
+    const auto wait = std::make_shared<LockWait>();
+    wait->fd = fd;
+    try {
+        std::thread([wait] {
+            int result;
+            while ((result = flock(wait->fd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            const std::lock_guard guard(wait->mutex);
+            wait->done = true;
+            wait->locked = result == 0;
+            if (wait->givenUp)
+                close(wait->fd);
+            wait->ended.notify_one();
+        }).detach();
+    } catch (const std::system_error &) {
+        close(fd);
+        return -1;
+    }
+    std::unique_lock guard(wait->mutex);
+    if (!wait->ended.wait_for(guard, std::chrono::milliseconds(LockWaitMs), [&wait] { return wait->done; })) {
+        wait->givenUp = true;
+        return -1;
+    }
+    if (!wait->locked) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int lockFolder(const QByteArray &folder)
 {
     const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    const QDeadlineTimer deadline(LockWaitMs);
-    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
-            close(fd);
-            return -1;
-        }
-        QThread::msleep(10);
-    }
-    return fd;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return fd;
+    if (errno == EWOULDBLOCK)
+        return waitForLock(fd);
+    close(fd);
+    return -1;
 }
 
 } // namespace

@@ -122,6 +122,14 @@ void TestMainWindowStart::badStoredColourStopsStartUp_data()
     QTest::newRow("bad bottom colour") << QByteArray("TopColor=clRed\nBottomColor=12ab\nOrientation=1\n")
                                        << QStringLiteral("'12ab' is not a valid integer value.")
                                        << TFillSettings{clRed, clBlue, fkTopLeft};
+    // A message ending in a closing bracket gets no full stop: the bracket's
+    // code is below the full stop's.
+    const QByteArray longText = QByteArray("0123456789abcdef").repeated(6) + "-and-more";
+    QTest::newRow("colour text too long to show whole")
+        << "TopColor=" + longText + "\nOrientation=1\n"
+        << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 105 characters)")
+               .arg(QString::fromLatin1(longText.left(64)))
+        << TFillSettings{clAqua, clBlue, fkTopLeft};
 }
 
 void TestMainWindowStart::badStoredColourStopsStartUp()

@@ -3,10 +3,13 @@
 #include "platform/ui/Bitmap.h"
 #include "testutil/Sandbox.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QtEndian>
+
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +54,16 @@ QImage readWithImageMagick(const QString &fileName)
     return image;
 }
 
+// The name a writer with process id `pid` gives its temporary file for
+// target: ".<target>.corvel-<pid>-<letters>", the target's name cut short
+// where the temporary folder's name limit demands.
+QString leftoverName(const QString &target, qint64 pid, const QString &letters)
+{
+    const QString suffix = QStringLiteral(".corvel-%1-%2").arg(pid).arg(letters);
+    const long limit = pathconf(QFile::encodeName(QDir::tempPath()).constData(), _PC_NAME_MAX);
+    return u'.' + target.left(limit - 1 - suffix.size()) + suffix;
+}
+
 } // namespace
 
 class TestBmpFile : public QObject {
@@ -61,6 +74,12 @@ private slots:
     void headerAndRows();
     void independentReaderAgrees();
     void cannotCreateLeavesNothing();
+    void deadWritersLeftoversRemoved_data();
+    void deadWritersLeftoversRemoved();
+    void cleanupTestCase();
+
+private:
+    QProcess m_running; // a writer still at work, for the leftover tests
 };
 
 void TestBmpFile::headerAndRows_data()
@@ -127,6 +146,67 @@ void TestBmpFile::cannotCreateLeavesNothing()
         QCOMPARE(e.Message(), QStringLiteral("Cannot create file %1").arg(target));
     }
     QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("folder")});
+}
+
+void TestBmpFile::deadWritersLeftoversRemoved_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("leftover");
+    QTest::addColumn<bool>("removed");
+
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    QVERIFY(ended.waitForStarted());
+    const qint64 dead = ended.processId();
+    QVERIFY(ended.waitForFinished());
+    if (m_running.state() == QProcess::NotRunning) {
+        m_running.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        QVERIFY(m_running.waitForStarted());
+    }
+    const qint64 running = m_running.processId();
+    const QString picture = QStringLiteral("picture.bmp");
+    const QString longName = QString(250, u'l') + QStringLiteral(".bmp");
+
+    QTest::newRow("dead writer's") << picture << leftoverName(picture, dead, "aB3xYz") << true;
+    QTest::newRow("dead writer's, name cut at the folder's limit") << longName << leftoverName(longName, dead, "Qq0Zz9")
+                                                                   << true;
+    QTest::newRow("running process's") << picture << leftoverName(picture, running, "aB3xYz") << false;
+    QTest::newRow("this process's own") << picture << leftoverName(picture, getpid(), "aB3xYz") << false;
+    QTest::newRow("dead writer's, of another target") << picture << leftoverName(QStringLiteral("other.bmp"), dead, "aB3xYz")
+                                                      << false;
+    QTest::newRow("dead writer's, of a target this name starts with")
+        << picture << leftoverName(QStringLiteral("pic"), dead, "aB3xYz") << false;
+    QTest::newRow("look-alike with five letters") << picture << leftoverName(picture, dead, "aB3xY") << false;
+    QTest::newRow("look-alike without the leading dot") << picture << leftoverName(picture, dead, "aB3xYz").mid(1)
+                                                        << false;
+}
+
+// A writer killed between naming its temporary file and putting it in place
+// leaves the file behind; the next save of the same target removes it once
+// its writer is no longer running, and leaves every other file alone.
+void TestBmpFile::deadWritersLeftoversRemoved()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, leftover);
+    QFETCH(bool, removed);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    sandbox.writeFile(leftover, "half a picture");
+
+    SaveBitmapToFile(sampleImage(4, 4), sandbox.path(target));
+
+    QStringList expected{target};
+    if (!removed)
+        expected << leftover;
+    expected.sort();
+    QCOMPARE(sandbox.entries(), expected);
+    QCOMPARE(QImage(sandbox.path(target), "BMP").convertToFormat(QImage::Format_RGB32), sampleImage(4, 4));
+}
+
+void TestBmpFile::cleanupTestCase()
+{
+    m_running.kill();
+    m_running.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestBmpFile)

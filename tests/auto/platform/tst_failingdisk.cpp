@@ -1,6 +1,8 @@
 // Writes that the disk or the folder makes impossible: the settings write and
 // the picture save each fail with their message, leave the file they would
-// have replaced whole, leave no temporary file and never report success.
+// have replaced whole, leave no temporary file and never report success. And
+// the picture saved into a special file: into a pipe or a character device
+// directly, refused by anything else.
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Bitmap.h"
@@ -9,6 +11,7 @@
 #include "settings/ProgramDir.h"
 #include "testutil/FullDisk.h"
 #include "testutil/Sandbox.h"
+#include "testutil/SpecialFile.h"
 
 #include <QDir>
 #include <QTest>
@@ -82,6 +85,8 @@ private slots:
     void pictureSaveFails_data();
     void pictureSaveFails();
     void pictureFolderDeletedWhileWriting();
+    void pictureSaveIntoSpecialFile_data();
+    void pictureSaveIntoSpecialFile();
 };
 
 void TestFailingDisk::settingsWriteFails_data()
@@ -201,6 +206,61 @@ void TestFailingDisk::pictureFolderDeletedWhileWriting()
     }));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(sandbox.entries(), QStringList{});
+}
+
+void TestFailingDisk::pictureSaveIntoSpecialFile_data()
+{
+    QTest::addColumn<SpecialFile>("kind");
+    QTest::addColumn<QString>("outcome");
+
+    const QString saved = QStringLiteral("saved");
+    const QString refused = QStringLiteral("EFCreateError: Cannot create file {file}");
+    QTest::newRow("named pipe with a reader") << SpecialFile::NamedPipe << saved;
+    QTest::newRow("symlink to a named pipe with a reader") << SpecialFile::NamedPipeLink << saved;
+    QTest::newRow("null device") << SpecialFile::NullDevice << saved;
+    QTest::newRow("symlink to the null device") << SpecialFile::NullDeviceLink << saved;
+    QTest::newRow("full device") << SpecialFile::FullDevice << QStringLiteral("EWriteError: Stream write error");
+    QTest::newRow("Unix socket") << SpecialFile::Socket << refused;
+    QTest::newRow("block device") << SpecialFile::BlockDevice << refused;
+}
+
+// A pipe or a character device takes the bytes as they are written, exactly
+// those of the file the same save makes; a socket or a block device is
+// refused. Either way the special file stays what it was, and nothing is
+// added beside it.
+void TestFailingDisk::pictureSaveIntoSpecialFile()
+{
+    QFETCH(SpecialFile, kind);
+    QFETCH(QString, outcome);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    // More than a pipe holds, so the reader must take it while it is written.
+    const QImage image = picture(200, 120, qRgb(30, 60, 90));
+    const QString fileName = sandbox.path(QStringLiteral("picture.bmp"));
+    SaveBitmapToFile(image, sandbox.path(QStringLiteral("expected.bmp")));
+    SpecialTarget target(kind, fileName);
+    if (!target.skipReason().isEmpty())
+        QSKIP(qPrintable(target.skipReason()));
+    QVERIFY2(target.error().isEmpty(), qPrintable(target.error()));
+    const QStringList before = TypedEntries(sandbox.path());
+
+    QString result = QStringLiteral("saved");
+    try {
+        SaveBitmapToFile(image, fileName);
+    } catch (const EFCreateError &e) {
+        result = QStringLiteral("EFCreateError: ") + e.Message();
+    } catch (const EWriteError &e) {
+        result = QStringLiteral("EWriteError: ") + e.Message();
+    }
+
+    QCOMPARE(result, outcome.replace(QLatin1String("{file}"), fileName));
+    QCOMPARE(TypedEntries(sandbox.path()), before);
+    if (kind == SpecialFile::NamedPipe || kind == SpecialFile::NamedPipeLink) {
+        const QByteArray received = target.received();
+        const QByteArray expected = sandbox.readFile(QStringLiteral("expected.bmp"));
+        QCOMPARE(received.size(), expected.size());
+        QVERIFY(received == expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFailingDisk)

@@ -6,18 +6,21 @@
 #include "testutil/FullDisk.h"
 #include "testutil/ImageDifference.h"
 #include "testutil/Sandbox.h"
+#include "testutil/SpecialFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
 
 #include <sys/resource.h>
 
-// Ways to make the program's environment hostile.
-enum class Limit { None, FileSize, AddressSpace, FullStandardOutput };
+// Ways to make the program's environment hostile. FailingFlush runs the
+// program under strace, which makes every fdatasync fail with EIO.
+enum class Limit { None, FileSize, AddressSpace, FullStandardOutput, FailingFlush };
 
 namespace {
 
@@ -41,6 +44,27 @@ QImage decoded(const QByteArray &bytes, const char *format)
     return QImage::fromData(bytes, format).convertToFormat(QImage::Format_RGB32);
 }
 
+QString strace()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("strace"));
+}
+
+// Why strace cannot make a program's calls fail here, or empty.
+QString straceUnavailable()
+{
+    static const QString reason = [] {
+        if (strace().isEmpty())
+            return QStringLiteral("strace is not installed");
+        QProcess process;
+        process.start(strace(), {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                                 QStringLiteral("/dev/null"), QStringLiteral("true")});
+        if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return QStringLiteral("strace cannot trace a program here");
+        return QString();
+    }();
+    return reason;
+}
+
 struct ToolRun {
     int exitCode = -1;
     QByteArray output;
@@ -60,6 +84,11 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limi
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    // LeakSanitizer inspects the ending program through ptrace, which a
+    // program that strace already traces refuses.
+    if (limit == Limit::FailingFlush)
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(sandbox.path());
     if (limit == Limit::FullStandardOutput)
@@ -73,7 +102,14 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limi
             setrlimit(RLIMIT_AS, &space);
         }
     });
-    process.start(program, arguments);
+    if (limit == Limit::FailingFlush) {
+        process.start(strace(), QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                                            QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                            QStringLiteral("inject=fdatasync:error=EIO"), program}
+                                    + arguments);
+    } else {
+        process.start(program, arguments);
+    }
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
@@ -126,6 +162,8 @@ private slots:
     void pngStreamedUnderAddressSpaceLimit();
     void badInput_data();
     void badInput();
+    void specialOutput_data();
+    void specialOutput();
     void badSettingsColourGivesTheProgramsMessage_data();
     void badSettingsColourGivesTheProgramsMessage();
     void helpAndVersion();
@@ -394,6 +432,8 @@ void RenderTest::badInput_data()
     row("unknown option", {"--colour", "red", "out.bmp"}, Limit::None, 2, "Unknown option 'colour'.");
     row("no output", {"--kind", "2"}, Limit::None, 2,
         "no OUTPUT given; name the picture file to write, or - for standard output");
+    row("empty output", {"--size", "10x10", ""}, Limit::None, 2,
+        "OUTPUT is empty; name the picture file to write, or - for standard output");
     row("two outputs", {"a.bmp", "out.bmp"}, Limit::None, 2, "only one OUTPUT may be given, not: a.bmp out.bmp");
     row("size without its value", {"out.bmp", "--size"}, Limit::None, 2, "Missing value after '--size'.");
     row("size without height", withSize("1920"), Limit::None, 2,
@@ -438,6 +478,14 @@ void RenderTest::badInput_data()
         "Stream write error while writing out.png");
     row("standard output full", {"-"}, Limit::FullStandardOutput, 1,
         "Stream write error while writing standard output");
+    row("help into a full standard output", {"--help"}, Limit::FullStandardOutput, 1,
+        "Stream write error while writing standard output");
+    row("version into a full standard output", {"--version"}, Limit::FullStandardOutput, 1,
+        "Stream write error while writing standard output");
+    row("flush fails, replacing a picture", {"--size", "10x10", "a.bmp"}, Limit::FailingFlush, 1,
+        "Stream write error while writing a.bmp");
+    row("flush fails, new PNG", {"--size", "10x10", "out.png"}, Limit::FailingFlush, 1,
+        "Stream write error while writing out.png");
 }
 
 // A clear one-line message, the exit status, and no file: neither the
@@ -447,6 +495,8 @@ void RenderTest::badInput()
     QFETCH(QStringList, arguments);
     QFETCH(Limit, limit);
     QFETCH(QString, message);
+    if (limit == Limit::FailingFlush && !straceUnavailable().isEmpty())
+        QSKIP(qPrintable(straceUnavailable()));
 
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
@@ -461,6 +511,65 @@ void RenderTest::badInput()
     QCOMPARE(run.output, QByteArray());
     QCOMPARE(sandbox.entries(), before);
     QCOMPARE(sandbox.readFile(QStringLiteral("a.bmp")), QByteArray("an older picture"));
+}
+
+void RenderTest::specialOutput_data()
+{
+    QTest::addColumn<SpecialFile>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString bmp = QStringLiteral("out.bmp"), png = QStringLiteral("out.png");
+    const QString cannotCreate = QStringLiteral("Cannot create file %1");
+    const QString writeError = QStringLiteral("Stream write error while writing %1");
+    QTest::newRow("BMP into a named pipe with a reader") << SpecialFile::NamedPipe << bmp << 0 << QString();
+    QTest::newRow("PNG into a named pipe with a reader") << SpecialFile::NamedPipe << png << 0 << QString();
+    QTest::newRow("BMP into a symlink to a named pipe") << SpecialFile::NamedPipeLink << bmp << 0 << QString();
+    // Refused after the program has waited a few seconds for a reader.
+    QTest::newRow("BMP into a named pipe nobody reads") << SpecialFile::NamedPipeNoReader << bmp << 1
+        << cannotCreate.arg(bmp);
+    QTest::newRow("BMP into the null device") << SpecialFile::NullDevice << bmp << 0 << QString();
+    QTest::newRow("PNG into a symlink to the null device") << SpecialFile::NullDeviceLink << png << 0 << QString();
+    QTest::newRow("BMP into the full device") << SpecialFile::FullDevice << bmp << 1 << writeError.arg(bmp);
+    QTest::newRow("PNG into the full device") << SpecialFile::FullDevice << png << 1 << writeError.arg(png);
+    QTest::newRow("BMP into a Unix socket") << SpecialFile::Socket << bmp << 1 << cannotCreate.arg(bmp);
+    QTest::newRow("PNG into a block device") << SpecialFile::BlockDevice << png << 1 << cannotCreate.arg(png);
+}
+
+// OUTPUT names a special file: a pipe or a character device gets the very
+// bytes the program writes into a regular file; anything else is refused.
+// The special file stays what it was, and nothing is added beside it.
+void RenderTest::specialOutput()
+{
+    QFETCH(SpecialFile, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    // More than a pipe holds, so the reader must take it while it is written.
+    const QStringList arguments{QStringLiteral("--size"), QStringLiteral("200x120"), QStringLiteral("--kind"),
+                                QStringLiteral("2")};
+    const QString expectedName = QStringLiteral("expected.") + QFileInfo(name).suffix();
+    QCOMPARE(runTool(sandbox, arguments + QStringList{expectedName}).exitCode, 0);
+    SpecialTarget target(kind, sandbox.path(name));
+    if (!target.skipReason().isEmpty())
+        QSKIP(qPrintable(target.skipReason()));
+    QVERIFY2(target.error().isEmpty(), qPrintable(target.error()));
+    const QStringList before = TypedEntries(sandbox.path());
+
+    const ToolRun run = runTool(sandbox, arguments + QStringList{name});
+    QCOMPARE(run.errors, message.isEmpty() ? QString() : QStringLiteral("corvel-render: %1\n").arg(message));
+    QTEST(run.exitCode, "exitCode");
+    QCOMPARE(run.output, QByteArray());
+    QCOMPARE(TypedEntries(sandbox.path()), before);
+    if (kind == SpecialFile::NamedPipe || kind == SpecialFile::NamedPipeLink) {
+        const QByteArray received = target.received();
+        const QByteArray expected = sandbox.readFile(expectedName);
+        QCOMPARE(received.size(), expected.size());
+        QVERIFY(received == expected);
+    }
 }
 
 void RenderTest::badSettingsColourGivesTheProgramsMessage_data()

@@ -4,7 +4,19 @@
 #include "settings/TrimSpaces.h"
 #include "testutil/Sandbox.h"
 
+#include <QProcess>
 #include <QTest>
+
+namespace {
+
+// Starts the settings writer of this folder (see ini_writer.cpp) on the
+// sandbox's settings file.
+void startWriter(QProcess &writer, const Sandbox &sandbox, const QStringList &arguments)
+{
+    writer.start(QStringLiteral(CORVEL_INI_WRITER_PATH), QStringList{sandbox.path()} + arguments);
+}
+
+} // namespace
 
 class TestFillStore : public QObject {
     Q_OBJECT
@@ -19,11 +31,15 @@ private slots:
     void topColor();
     void badTopColorStopsTheLoad();
     void badBottomColorKeepsTheTopColor();
+    void longColourTextIsShownByItsStart_data();
+    void longColourTextIsShownByItsStart();
     void saveWritesNamesAndHex();
     void writeIniStringTrimsBlanks();
     void recordBmpFileName();
     void integerAccessors();
     void writtenValueIsReadBack();
+    void twoWritersLoseNothing();
+    void lockHeldTooLongFailsTheWrite();
 };
 
 void TestFillStore::trimming_data()
@@ -146,6 +162,39 @@ void TestFillStore::badBottomColorKeepsTheTopColor()
     QCOMPARE(fill, (TFillSettings{clRed, clBlue, fkTopLeft}));
 }
 
+void TestFillStore::longColourTextIsShownByItsStart_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray start = QByteArray("not a colour, ").repeated(5).left(EConvertError::MaxShownText);
+    QTest::newRow("64 characters, shown whole") << start
+        << QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(start));
+    QTest::newRow("65 characters") << start + 'x'
+        << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 65 characters)")
+               .arg(QString::fromLatin1(start));
+    // The settings file gives a value of at most 2047 characters to begin with.
+    QTest::newRow("10 MB") << start + QByteArray(10 << 20, 'x')
+        << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 2047 characters)")
+               .arg(QString::fromLatin1(start));
+}
+
+void TestFillStore::longColourTextIsShownByItsStart()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, message);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    sandbox.writeSettings("TopColor=" + value + "\nOrientation=1\n");
+    TFillSettings fill;
+    try {
+        LoadFillSettings(fill);
+        QFAIL("no exception");
+    } catch (const EConvertError &e) {
+        QCOMPARE(e.Message(), message);
+    }
+}
+
 void TestFillStore::saveWritesNamesAndHex()
 {
     Sandbox sandbox;
@@ -194,6 +243,71 @@ void TestFillStore::writtenValueIsReadBack()
     TFillSettings fill;
     LoadFillSettings(fill);
     QCOMPARE(fill, (TFillSettings{clNavy, clBlue, fkVertical}));
+}
+
+// Two copies of the program write the same settings file at once, each many
+// keys of its own and its own fill: no key of either is lost, and the fill
+// left is one of the two whole, never mixed.
+void TestFillStore::twoWritersLoseNothing()
+{
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    constexpr int Keys = 150;
+    const TFillSettings first{clRed, clLime, fkTopRight}, second{clNavy, clYellow, fkBottomLeft};
+    const auto arguments = [](const char *tag, const TFillSettings &fill) {
+        return QStringList{QStringLiteral("write"), QString::fromLatin1(tag), QString::number(Keys),
+                           ColorToString(fill.TopColor), ColorToString(fill.BottomColor),
+                           QString::number(fill.Orientation)};
+    };
+    QProcess a, b;
+    startWriter(a, sandbox, arguments("a", first));
+    startWriter(b, sandbox, arguments("b", second));
+    for (QProcess *writer : {&a, &b}) {
+        QVERIFY(writer->waitForFinished(120000));
+        QCOMPARE(QString::fromLocal8Bit(writer->readAllStandardError()), QString());
+        QCOMPARE(writer->exitCode(), 0);
+    }
+
+    QStringList missing;
+    for (const char *tag : {"a", "b"}) {
+        for (int i = 0; i < Keys; ++i) {
+            const QString key = QStringLiteral("%1-%2").arg(QLatin1String(tag)).arg(i);
+            if (ReadIniString(QStringLiteral("Keys"), key) != QString::number(i))
+                missing << key;
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("lost: ") + missing.join(u' ')));
+    TFillSettings fill;
+    LoadFillSettings(fill);
+    QVERIFY2(fill == first || fill == second, sandbox.settings().constData());
+    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
+}
+
+// Another program that keeps the write lock for longer than a writer waits
+// makes the write fail, without touching the file; once it lets go, writes
+// go in again.
+void TestFillStore::lockHeldTooLongFailsTheWrite()
+{
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    sandbox.writeSettings("TopColor=clRed\n");
+    QProcess holder;
+    startWriter(holder, sandbox, {QStringLiteral("hold")});
+    QVERIFY(holder.waitForReadyRead(30000));
+    QCOMPARE(holder.readLine(), QByteArray("held\n"));
+
+    try {
+        SaveFillSettings({clNavy, clLime, fkHorizontal});
+        QFAIL("the write was reported as done");
+    } catch (const EIniFileException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1").arg(sandbox.settingsPath()));
+    }
+    QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nTopColor=clRed\n"));
+
+    holder.kill();
+    QVERIFY(holder.waitForFinished(30000));
+    WriteIniString(QStringLiteral("WALL"), QStringLiteral("TopColor"), QStringLiteral("clNavy"));
+    QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nTopColor=clNavy\n"));
 }
 
 QTEST_GUILESS_MAIN(TestFillStore)
