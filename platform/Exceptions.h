@@ -32,9 +32,16 @@ public:
         if (text.size() <= MaxShownText)
             return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
         return EConvertError(QStringLiteral("'%1…' is not a valid integer value (cut to the first %2 of %3 characters)")
-                                 .arg(text.left(MaxShownText))
+                                 .arg(ShownStart(text))
                                  .arg(MaxShownText)
                                  .arg(text.size()));
+    }
+
+    // The start of a long text that is shown, never ending in half a character.
+    static QString ShownStart(const QString &text)
+    {
+        const qsizetype end = text.at(MaxShownText - 1).isHighSurrogate() ? MaxShownText - 1 : MaxShownText;
+        return text.left(end);
     }
 };
 

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString refusal = text.size() <= EConvertError::MaxShownText
                                 ? QStringLiteral("'%1' is not a valid integer value").arg(text)
                                 : QStringLiteral("'%1…' is not a valid integer value (cut to the first %2 of %3 characters)")
-                                      .arg(text.left(EConvertError::MaxShownText))
+                                      .arg(EConvertError::ShownStart(text))
                                       .arg(EConvertError::MaxShownText)
                                       .arg(text.size());
 

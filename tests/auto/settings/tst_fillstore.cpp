@@ -173,6 +173,11 @@ void TestFillStore::longColourTextIsShownByItsStart_data()
     QTest::newRow("65 characters") << start + 'x'
         << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 65 characters)")
                .arg(QString::fromLatin1(start));
+    // A character of two UTF-16 units across the cut is left out whole.
+    const QByteArray emoji("\xF0\x9F\x8C\x88");
+    QTest::newRow("two-unit character across the cut") << start.left(63) + emoji + "tail"
+        << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 69 characters)")
+               .arg(QString::fromLatin1(start.left(63)));
     // The settings file gives a value of at most 2047 characters to begin with.
     QTest::newRow("10 MB") << start + QByteArray(10 << 20, 'x')
         << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 2047 characters)")
