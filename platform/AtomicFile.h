@@ -31,7 +31,8 @@ public:
     // when the target or its folder does not allow it.
     bool open();
     // Writes the whole block; false on any short or failed write, after
-    // which the commit fails too.
+    // which the commit fails too. Of a temporary file, the system starts
+    // writing each finished megabyte to the disk while the next is made.
     bool write(const char *data, qint64 size);
     // Flushes and renames over the target; false when any step fails.
     bool commit();
@@ -40,6 +41,7 @@ private:
     bool openDirect();
     bool openTemporary(bool targetExists, unsigned int mode);
     bool nameTemporary();
+    void startWriteBack();
     void discard();
 
     QByteArray m_target;
@@ -47,4 +49,6 @@ private:
     int m_fd = -1;
     bool m_direct = false;
     bool m_failed = false;
+    qint64 m_written = 0;           // bytes written so far
+    qint64 m_writeBackStarted = 0;  // bytes the system was asked to write back
 };
