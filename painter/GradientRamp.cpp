@@ -6,10 +6,12 @@
 
 namespace {
 
-// Rounds to nearest with ties to even (the default rounding mode).
+// Rounds to nearest with ties to even (the default rounding mode), straight
+// to an integer: nearbyintl would save and restore the whole floating-point
+// environment on every call.
 int roundedProduct(long double increment, qint64 step)
 {
-    return int(std::nearbyintl(increment * static_cast<long double>(step)));
+    return int(std::lrintl(increment * static_cast<long double>(step)));
 }
 
 } // namespace

@@ -27,6 +27,12 @@ constexpr int RandomLetters = 6;
 // How long a named pipe may go without a reader before the write is refused.
 constexpr int ReaderWaitMs = 5000;
 
+// Each time another this much of a temporary file is written, the system is
+// asked to start writing it to the disk, so that the commit's flush finds
+// little left to wait for. Steps from 256 KiB to 4 MiB are equally fast; 16 MiB
+// leaves too much to the end.
+constexpr qint64 WriteBackStep = qint64(1) << 20;
+
 QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -212,8 +218,22 @@ bool AtomicFile::write(const char *data, qint64 size)
         }
         data += written;
         size -= written;
+        m_written += written;
     }
+    if (!m_failed && !m_direct)
+        startWriteBack();
     return !m_failed;
+}
+
+void AtomicFile::startWriteBack()
+{
+    // Whole steps only, so that no page still being filled is written twice.
+    const qint64 end = m_written / WriteBackStep * WriteBackStep;
+    if (end == m_writeBackStarted)
+        return;
+    // Only a hint: a system that refuses it leaves the whole flush to the commit.
+    sync_file_range(m_fd, m_writeBackStarted, end - m_writeBackStarted, SYNC_FILE_RANGE_WRITE);
+    m_writeBackStarted = end;
 }
 
 bool AtomicFile::nameTemporary()

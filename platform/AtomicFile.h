@@ -37,7 +37,8 @@ public:
     // when the target or its folder does not allow it.
     bool open();
     // Writes the whole block; false on any short or failed write, after
-    // which the commit fails too.
+    // which the commit fails too. Of a temporary file, the system starts
+    // writing each finished megabyte to the disk while the next is made.
     bool write(const char *data, qint64 size);
     // Flushes and renames over the target; false when any step fails.
     bool commit();
@@ -47,6 +48,7 @@ private:
     bool openTemporary(bool targetExists, unsigned int mode);
     bool openInPlace();
     bool nameTemporary();
+    void startWriteBack();
     void discard();
 
     QByteArray m_target;
@@ -55,4 +57,6 @@ private:
     bool m_direct = false;
     bool m_inPlace = false;
     bool m_failed = false;
+    qint64 m_written = 0;           // bytes written so far
+    qint64 m_writeBackStarted = 0;  // bytes the system was asked to write back
 };

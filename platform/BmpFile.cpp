@@ -6,7 +6,14 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GLIBC__)
+#include <immintrin.h>
+#include <sys/platform/x86.h>
+#define CORVEL_PACK_AVX2
+#endif
 
 namespace {
 
@@ -23,6 +30,62 @@ void put32(char *&p, quint32 v)
 {
     qToLittleEndian(v, p);
     p += 4;
+}
+
+// Packs pixels [x, width) into out as bytes of blue, green, red, and returns
+// the end of what it wrote.
+uchar *packBgrFrom(int x, const Rgb32 *pixels, int width, uchar *out)
+{
+    // Four pixels at a time become three little-endian words of blue, green, red.
+    for (; x + 4 <= width; x += 4, out += 12) {
+        const quint32 p0 = pixels[x] & 0xFFFFFF, p1 = pixels[x + 1] & 0xFFFFFF;
+        const quint32 p2 = pixels[x + 2] & 0xFFFFFF, p3 = pixels[x + 3] & 0xFFFFFF;
+        qToLittleEndian(p0 | p1 << 24, out);
+        qToLittleEndian(p1 >> 8 | p2 << 16, out + 4);
+        qToLittleEndian(p2 >> 16 | p3 << 8, out + 8);
+    }
+    for (; x < width; ++x) {
+        const Rgb32 p = pixels[x];
+        *out++ = uchar(p);
+        *out++ = uchar(p >> 8);
+        *out++ = uchar(p >> 16);
+    }
+    return out;
+}
+
+#if defined(CORVEL_PACK_AVX2)
+// The same, eight pixels at a time: within each 16-byte half the colour
+// bytes of its four pixels are gathered at the front, then the two 12-byte
+// runs are joined. Each 32-byte store holds 24 bytes of pixels and 8 that the
+// next store or the last pixels overwrite, so the loop stops while three
+// more pixels remain.
+__attribute__((target("avx2"))) uchar *packBgrAvx2(const Rgb32 *pixels, int width, uchar *out)
+{
+    const __m256i gather = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,
+                                            0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    int x = 0;
+    for (; x + 11 <= width; x += 8, out += 24) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(pixels + x));
+        const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p, gather), join);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out), packed);
+    }
+    return packBgrFrom(x, pixels, width, out);
+}
+#endif
+
+// Packs width pixels into out as bytes of blue, green, red, and returns the
+// end of what it wrote; nothing beyond it is written. Packing is most of the
+// work of a BMP row, so it uses the widest registers the processor offers,
+// as the C library found them at start-up (asking the processor again costs
+// more than a row where it runs in a virtual machine).
+uchar *packBgr(const Rgb32 *pixels, int width, uchar *out)
+{
+#if defined(CORVEL_PACK_AVX2)
+    if (CPU_FEATURE_ACTIVE(AVX2))
+        return packBgrAvx2(pixels, width, out);
+#endif
+    return packBgrFrom(0, pixels, width, out);
 }
 
 // Collects what BmpStream produces and hands it to an AtomicFile.
@@ -98,23 +161,8 @@ void BmpStream::writeRow(const Rgb32 *pixels)
     const qsizetype start = m_block.size();
     m_block.resize(start + m_rowBytes);
     auto *out = reinterpret_cast<uchar *>(m_block.data() + start);
-    int x = 0;
-    // Four pixels at a time become three little-endian words of blue, green, red.
-    for (; x + 4 <= m_width; x += 4, out += 12) {
-        const quint32 p0 = pixels[x] & 0xFFFFFF, p1 = pixels[x + 1] & 0xFFFFFF;
-        const quint32 p2 = pixels[x + 2] & 0xFFFFFF, p3 = pixels[x + 3] & 0xFFFFFF;
-        qToLittleEndian(p0 | p1 << 24, out);
-        qToLittleEndian(p1 >> 8 | p2 << 16, out + 4);
-        qToLittleEndian(p2 >> 16 | p3 << 8, out + 8);
-    }
-    for (; x < m_width; ++x) {
-        const Rgb32 p = pixels[x];
-        *out++ = uchar(p);
-        *out++ = uchar(p >> 8);
-        *out++ = uchar(p >> 16);
-    }
-    for (qint64 pad = qint64(m_width) * 3; pad < m_rowBytes; ++pad)
-        *out++ = 0;
+    uchar *end = packBgr(pixels, m_width, out);
+    std::fill(end, out + m_rowBytes, uchar(0));
     if (m_block.size() >= BlockSize)
         flushBlock();
 }

@@ -160,6 +160,8 @@ private slots:
     void pngReadByAnotherReader_data();
     void pngReadByAnotherReader();
     void pngStreamedUnderAddressSpaceLimit();
+    void pngFullDiskKeepsTheOldPicture_data();
+    void pngFullDiskKeepsTheOldPicture();
     void badInput_data();
     void badInput();
     void specialOutput_data();
@@ -167,6 +169,7 @@ private slots:
     void badSettingsColourGivesTheProgramsMessage_data();
     void badSettingsColourGivesTheProgramsMessage();
     void helpAndVersion();
+    void loadsQtCoreAlone();
 };
 
 void RenderTest::options_data()
@@ -299,6 +302,9 @@ void RenderTest::pixels_data()
     QTest::newRow("5x1 vertical") << TFillSettings{clAqua, clBlue, 0} << QSize(5, 1) << QSize(5, 1) << false;
     QTest::newRow("odd width, rows padded") << TFillSettings{RGBColor(1, 2, 3), RGBColor(250, 3, 128), 3}
         << QSize(333, 257) << QSize(345, 290) << true;
+    // Megabytes: the file is flushed block by block while the rows are painted.
+    QTest::newRow("several megabytes") << TFillSettings{RGBColor(10, 200, 30), clNavy, 2}
+        << QSize(1301, 900) << QSize(1400, 1000) << true;
 }
 
 // The program's picture, written to a file in-process and by the program
@@ -358,6 +364,10 @@ void RenderTest::pngReadByAnotherReader_data()
         << TFillSettings{RGBColor(1, 2, 3), RGBColor(250, 3, 128), 5} << true << QSize(333, 7);
     QTest::newRow("one column, vertical") << QStringLiteral("wall.png") << TFillSettings{clWhite, clBlack, 0}
         << false << QSize(1, 300);
+    QTest::newRow("top-right, rows of both families") << QStringLiteral("wall.png")
+        << TFillSettings{RGBColor(0, 128, 255), RGBColor(255, 128, 0), 3} << true << QSize(600, 400);
+    QTest::newRow("bottom-left, no frame") << QStringLiteral("wall.png") << TFillSettings{clLime, clPurple, 4}
+        << false << QSize(257, 131);
 }
 
 void RenderTest::pngReadByAnotherReader()
@@ -413,6 +423,44 @@ void RenderTest::pngStreamedUnderAddressSpaceLimit()
     const PillowRun python = readWithPillow(sandbox.path(QStringLiteral("big.png")), QString());
     QVERIFY2(python.failure.isEmpty(), qPrintable(python.failure));
     QCOMPARE(python.lines.value(0), QStringLiteral("PNG %1 %2 RGB 96 96").arg(size.width()).arg(size.height()).toUtf8());
+}
+
+void RenderTest::pngFullDiskKeepsTheOldPicture_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("over the older picture") << QStringLiteral("old.png");
+    QTest::newRow("through a symlink to it") << QStringLiteral("link.png");
+}
+
+// The disk fills up part way through a PNG: the picture it would have
+// replaced stays as it was, and nothing else is left.
+void RenderTest::pngFullDiskKeepsTheOldPicture()
+{
+    QFETCH(QString, output);
+
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString oldName = QStringLiteral("old.png");
+    QCOMPARE(runTool(sandbox, {QStringLiteral("--kind"), QStringLiteral("3"), QStringLiteral("--size"),
+                               QStringLiteral("40x30"), oldName})
+                 .exitCode,
+             0);
+    QVERIFY(QFile::link(sandbox.path(oldName), sandbox.path(QStringLiteral("link.png"))));
+    const QByteArray old = sandbox.readFile(oldName);
+    const QStringList before = sandbox.entries();
+
+    // Even compressed, far more than the 4 KiB a file may grow to.
+    const ToolRun run = runTool(sandbox, {QStringLiteral("--kind"), QStringLiteral("2"), QStringLiteral("--size"),
+                                          QStringLiteral("4000x3000"), output},
+                                Limit::FileSize);
+    QCOMPARE(run.errors, QStringLiteral("corvel-render: Stream write error while writing %1\n").arg(output));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(sandbox.entries(), before);
+    QCOMPARE(sandbox.readFile(oldName), old);
+    QVERIFY(QFileInfo(sandbox.path(QStringLiteral("link.png"))).isSymLink());
+    const PillowRun python = readWithPillow(sandbox.path(oldName), QString());
+    QVERIFY2(python.failure.isEmpty(), qPrintable(python.failure));
+    QCOMPARE(python.lines.value(0), QByteArray("PNG 40 30 RGB 96 96"));
 }
 
 void RenderTest::badInput_data()
@@ -627,6 +675,24 @@ void RenderTest::helpAndVersion()
     const ToolRun version = runTool(sandbox, {QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.output, QByteArray("corvel-render 1.0.0\n"));
+}
+
+// Start-up time is mostly the libraries loaded: no library linked in may
+// bring in the window half of Qt.
+void RenderTest::loadsQtCoreAlone()
+{
+    QProcess loader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists every library the program loads, then stops.
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    loader.setProcessEnvironment(environment);
+    loader.start(QStringLiteral(CORVEL_RENDER_PATH), {QStringLiteral("--version")});
+    QVERIFY(loader.waitForFinished(30000));
+    const QByteArray libraries = loader.readAllStandardOutput();
+    QVERIFY2(libraries.contains("libQt6Core.so"), libraries.constData());
+    for (const char *windowLibrary : {"libQt6Gui", "libQt6Widgets", "libQt6OpenGL", "libGL", "libEGL", "libX11",
+                                      "libxcb", "libwayland"})
+        QVERIFY2(!libraries.contains(windowLibrary), windowLibrary);
 }
 
 QTEST_MAIN(RenderTest)
