@@ -7,7 +7,8 @@
 #   durable floor  the same into a new file, flushed (fdatasync) and renamed
 #                  over the old one: what a safe replace must do at least;
 #   corvel-render  every kind as BMP (a safe replace), kind 2 as BMP to
-#                  standard output, kind 0 as PNG;
+#                  standard output, kind 0 as PNG; kinds 0 and 2 as BMP, and
+#                  kind 0 as PNG, again with --dither --blend oklab;
 #   ImageMagick    the same size of gradient as BMP and as PNG, Pillow as PNG;
 # then the start-up alone (corvel-render --version against a Qt Core program
 # that does nothing) and the peak memory at 7680x4320.
@@ -61,8 +62,14 @@ for size in "${sizes[@]}"; do
     commands+=(-n "kind $kind BMP $size" "$render ${fill[*]} --kind $kind --size $size $out/render.bmp")
   done
   commands+=(-n "kind 2 BMP to stdout $size" "$render ${fill[*]} --kind 2 --size $size - > $out/stdout.bmp")
+  for kind in 0 2; do
+    commands+=(-n "kind $kind BMP dithered oklab $size"
+               "$render ${fill[*]} --kind $kind --size $size --dither --blend oklab $out/render.bmp")
+  done
   commands+=(-n "ImageMagick BMP $size" "$magick -size $size gradient:cyan-blue BMP3:$out/magick.bmp")
   commands+=(-n "kind 0 PNG $size" "$render ${fill[*]} --kind 0 --size $size $out/render.png")
+  commands+=(-n "kind 0 PNG dithered oklab $size"
+             "$render ${fill[*]} --kind 0 --size $size --dither --blend oklab $out/render.png")
   commands+=(-n "ImageMagick PNG $size" "$magick -size $size -depth 8 gradient:cyan-blue PNG24:$out/magick.png")
   commands+=(-n "Pillow PNG $size" "$python $out/pillow.py $w $h $out/pillow.png")
 done
@@ -86,8 +93,10 @@ awk -F, '
     names[size, ++n[size]] = name
   }
   # What each line is measured against: BMP files against the durable floor,
-  # standard output against the write floor, the other tools against our PNG.
+  # standard output against the write floor, the other tools against our PNG,
+  # dithered pictures against the plain one of the same kind and format.
   function base(s, name) {
+    if (name ~ / dithered oklab$/) return substr(name, 1, length(name) - length(" dithered oklab"))
     if (name ~ /^kind .* BMP$/) return "durable floor"
     if (name ~ /stdout/) return "write floor"
     if (name ~ /PNG$/ && name !~ /^kind/) return "kind 0 PNG"
@@ -95,18 +104,18 @@ awk -F, '
     return ""
   }
   END {
-    printf "%-10s %-22s %10s %9s  %-22s\n", "size", "program", "median ms", "CPU ms", "ratio"
+    printf "%-10s %-25s %10s %9s  %-22s\n", "size", "program", "median ms", "CPU ms", "ratio"
     for (i = 1; i <= count; i++) {
       s = order[i]
       for (j = 1; j <= n[s]; j++) {
         name = names[s, j]; m = median[s, name]; b = base(s, name)
         ratio = b == "" ? "" : sprintf("%6.2f x %s", m / median[s, b], b)
-        printf "%-10s %-22s %10.1f %9.1f  %s\n", s, name, m, cpu[s, name], ratio
+        printf "%-10s %-25s %10.1f %9.1f  %s\n", s, name, m, cpu[s, name], ratio
       }
     }
     e = start["empty Qt Core program"]; v = start["corvel-render --version"]
-    printf "%-10s %-22s %10.1f %9.1f\n", "start-up", "empty Qt Core program", e, startCpu["empty Qt Core program"]
-    printf "%-10s %-22s %10.1f %9.1f  %6.2f x empty Qt Core program\n", "start-up", "corvel-render --version", v,
+    printf "%-10s %-25s %10.1f %9.1f\n", "start-up", "empty Qt Core program", e, startCpu["empty Qt Core program"]
+    printf "%-10s %-25s %10.1f %9.1f  %6.2f x empty Qt Core program\n", "start-up", "corvel-render --version", v,
            startCpu["corvel-render --version"], v / e
 
     print ""
@@ -122,6 +131,13 @@ awk -F, '
       printf "  %s  BMP, slowest kind (%d): %.2f x durable floor (at most 1.25)\n", s, worstKind, worst
       printf "  %s  BMP to stdout: %.2f x write floor (at most 1.5)\n", s,
              median[s, "kind 2 BMP to stdout"] / median[s, "write floor"]
+      worst = 0
+      for (k = 0; k <= 2; k += 2) {
+        r = median[s, "kind " k " BMP dithered oklab"] / median[s, "kind " k " BMP"]
+        if (r > worst) { worst = r; worstKind = k }
+      }
+      printf "  %s  BMP --dither --blend oklab, slower kind (%d): %.2f x the plain render (at most 1.5)\n", s,
+             worstKind, worst
     }
     s = "7680x4320"; p = median[s, "kind 0 PNG"]
     printf "  %s  PNG: ImageMagick takes %.1f x as long, Pillow %.1f x (both above 1)\n", s,
@@ -139,6 +155,8 @@ for kind in 0 1 2; do
 done
 echo "  corvel-render kind 0, PNG: $(peak "$render" "${fill[@]}" --kind 0 --size 7680x4320 "$out/peak.png")"
 echo "  corvel-render kind 2, PNG: $(peak "$render" "${fill[@]}" --kind 2 --size 7680x4320 "$out/peak.png")"
+echo "  corvel-render kind 2, BMP --dither --blend oklab: $(peak "$render" "${fill[@]}" --kind 2 --size 7680x4320 \
+  --dither --blend oklab "$out/peak.bmp")"
 echo "  ImageMagick, BMP:          $(peak "$magick" -size 7680x4320 gradient:cyan-blue "BMP3:$out/peak-magick.bmp")"
 echo "  ImageMagick, PNG:          $(peak "$magick" -size 7680x4320 -depth 8 gradient:cyan-blue "PNG24:$out/peak-magick.png")"
 echo "  Pillow, PNG:               $(peak "$python" "$out/pillow.py" 7680 4320 "$out/peak-pillow.png")"

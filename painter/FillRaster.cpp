@@ -1,10 +1,19 @@
 #include "painter/FillRaster.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-qint64 extentOf(TFillKind kind, int sw, int sh, int dw)
+void fillSpan(Rgb32 *row, qint64 begin, qint64 end, Rgb32 colour)
+{
+    if (begin < end)
+        std::fill(row + begin, row + end, colour);
+}
+
+} // namespace
+
+qint64 FillRaster::extentOf(TFillKind kind, int sw, int sh, int dw)
 {
     switch (PaintedKind(kind)) {
     case fkVertical:
@@ -15,14 +24,6 @@ qint64 extentOf(TFillKind kind, int sw, int sh, int dw)
         return dw;
     }
 }
-
-void fillSpan(Rgb32 *row, qint64 begin, qint64 end, Rgb32 colour)
-{
-    if (begin < end)
-        std::fill(row + begin, row + end, colour);
-}
-
-} // namespace
 
 FillRaster::LineFamily FillRaster::family(qint64 origin, int direction, qint64 lastStep, qint64 spanTo)
 {
@@ -42,9 +43,10 @@ qint64 FillRaster::LineFamily::latestStepAt(qint64 c) const
     return latest;
 }
 
-FillRaster::FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth)
+FillRaster::FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth, StepPixel stepPixel)
     : m_extent(extentOf(fill.Orientation, sw, sh, dw)),
       m_ramp(fill.TopColor, fill.BottomColor, m_extent),
+      m_stepPixel(std::move(stepPixel)),
       m_width(std::max(imageWidth, 0))
 {
     const qint64 e = m_extent;
@@ -82,7 +84,7 @@ FillRaster::FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh
         const qint64 step = m_vertical.latestStepAt(x);
         m_columnStep[size_t(x)] = step;
         if (step >= 0) {
-            m_columnColor[size_t(x)] = m_ramp.rgbAt(step);
+            m_columnColor[size_t(x)] = pixelAt(step);
             m_coveredBegin = std::min(m_coveredBegin, x);
             m_coveredEnd = x + 1;
         }
@@ -130,7 +132,7 @@ void FillRaster::paintRow(qint64 y, Rgb32 *row) const
     }
     if (rowStep < 0)
         return;
-    const Rgb32 colour = m_ramp.rgbAt(rowStep);
+    const Rgb32 colour = pixelAt(rowStep);
     if (vBegin < vEnd) {
         fillSpan(row, hBegin, std::min(hEnd, vBegin), colour);
         fillSpan(row, std::max(hBegin, vEnd), hEnd, colour);

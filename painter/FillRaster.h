@@ -3,6 +3,7 @@
 #include "painter/FillSettings.h"
 #include "painter/GradientRamp.h"
 
+#include <functional>
 #include <vector>
 
 // The final pixels of a fill, row by row, without drawing its lines one by one.
@@ -16,10 +17,16 @@
 // they are.
 class FillRaster {
 public:
-    // Fails as GradientRamp does when the kind's extent is 0.
-    FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth);
+    // What the pixels of step i are painted with: by default the ramp's colour,
+    // but any 32-bit value per step can be laid out by the same rules.
+    using StepPixel = std::function<Rgb32(qint64 step)>;
+
+    // Fails as GradientRamp does when the kind's extent is 0, before asking
+    // stepPixel anything.
+    FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth, StepPixel stepPixel = {});
 
     // The extent E of the kind: the fill has the steps 0..E (none when E < 0).
+    static qint64 extentOf(TFillKind kind, int sw, int sh, int dw);
     qint64 extent() const { return m_extent; }
     const GradientRamp &ramp() const { return m_ramp; }
 
@@ -43,14 +50,16 @@ private:
     };
 
     static LineFamily family(qint64 origin, int direction, qint64 lastStep, qint64 spanTo);
+    Rgb32 pixelAt(qint64 step) const { return m_stepPixel ? m_stepPixel(step) : m_ramp.rgbAt(step); }
 
     qint64 m_extent;
     GradientRamp m_ramp;
+    StepPixel m_stepPixel;
     int m_width;
     LineFamily m_vertical;
     LineFamily m_horizontal;
     // Per picture column: the latest vertical step covering it (-1 for none)
-    // and its colour; the covered columns form the range [m_coveredBegin, m_coveredEnd).
+    // and its pixel; the covered columns form the range [m_coveredBegin, m_coveredEnd).
     std::vector<qint64> m_columnStep;
     std::vector<Rgb32> m_columnColor;
     qint64 m_coveredBegin = 0;

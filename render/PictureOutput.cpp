@@ -1,11 +1,11 @@
 #include "render/PictureOutput.h"
 
 #include "painter/FillPainter.h"
-#include "painter/FillRaster.h"
 #include "platform/BmpFile.h"
 #include "platform/Canvas.h"
 #include "platform/Exceptions.h"
 #include "platform/PngFile.h"
+#include "render/FillRows.h"
 
 #include <QFileInfo>
 
@@ -13,16 +13,16 @@
 
 namespace {
 
-// The rows of a job's picture, each exactly as the main window paints it:
-// a white bitmap, the fill's lines (through the painter's own row renderer,
-// built once for all rows) and the bevel frame drawn by DrawFrame on a canvas
-// that holds just that row. Rows can be asked for in any order.
+// The rows of a job's picture: a white bitmap, the fill (FillRows, built once
+// for all rows) and the bevel frame drawn by DrawFrame on a canvas that holds
+// just that row; in the sRGB space, undithered, exactly what the main window
+// paints. Rows can be asked for in any order.
 class PictureRows {
 public:
     // Fails as the painter does when the kind's extent is 0.
     explicit PictureRows(const TRenderJob &job)
-        : m_raster(job.Fill, job.Size.width(), job.Size.height(), job.Outer.width(), job.Outer.height(),
-                   job.Size.width()),
+        : m_fill(job.Fill, job.Size.width(), job.Size.height(), job.Outer.width(), job.Outer.height(),
+                 job.Size.width(), job.Blend, job.Dither),
           m_width(job.Size.width()),
           m_height(job.Size.height()),
           m_frame(job.Frame)
@@ -36,7 +36,7 @@ public:
     void paintRow(int y, Rgb32 *row) const
     {
         std::fill(row, row + m_width, MakeRgb32(255, 255, 255));
-        m_raster.paintRow(y, row);
+        m_fill.paintRow(y, row);
         if (!m_frame)
             return;
         TCanvas canvas(PixelBand{row, m_width, 1, m_width, y});
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    FillRaster m_raster;
+    FillRows m_fill;
     int m_width;
     int m_height;
     bool m_frame;

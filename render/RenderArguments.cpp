@@ -10,6 +10,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -79,6 +80,19 @@ TColor parseColor(const QString &option, const QString &text)
                           .arg(option, text));
 }
 
+// srgb, linear or oklab, in any case.
+BlendSpace parseBlend(const QString &option, const QString &text)
+{
+    const std::array<std::pair<const char *, BlendSpace>, 3> spaces = {{
+        {"srgb", BlendSpace::Srgb}, {"linear", BlendSpace::Linear}, {"oklab", BlendSpace::OkLab},
+    }};
+    for (const auto &[name, space] : spaces) {
+        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return space;
+    }
+    throw EUsageError(QStringLiteral("%1: '%2' is not a blend space; give srgb, linear or oklab").arg(option, text));
+}
+
 QString dashed(const QCommandLineOption &option)
 {
     return QStringLiteral("--") + option.names().constFirst();
@@ -117,11 +131,19 @@ RenderArguments::RenderArguments()
       m_outer(QStringLiteral("outer"),
               QStringLiteral("The size the corner kinds spread their ramp over (default: the picture's size)."),
               QStringLiteral("WxH")),
-      m_noFrame(QStringLiteral("no-frame"), QStringLiteral("Leaves the bevel frame off."))
+      m_noFrame(QStringLiteral("no-frame"), QStringLiteral("Leaves the bevel frame off.")),
+      m_blend(QStringLiteral("blend"),
+              QStringLiteral("The space the two colours are mixed in: srgb (the program's own ramp, the default), "
+                             "linear (linear light) or oklab (the OKLab perceptual space)."),
+              QStringLiteral("SPACE")),
+      m_dither(QStringLiteral("dither"),
+               QStringLiteral("Dithers the ramp: each pixel takes the 8-bit value just below or above its exact "
+                              "colour, in a fixed pattern, so that areas average the exact ramp and show no bands."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Paints a two-colour gradient picture as a BMP file (PNG when OUTPUT ends in .png)."));
     m_parser.addOptions({m_help, m_version, m_settings, m_top, m_bottom, m_kind, m_size, m_outer, m_noFrame});
+    m_parser.addOptions({m_blend, m_dither});
     m_parser.addPositionalArgument(QStringLiteral("OUTPUT"),
                                    QStringLiteral("The picture file to write; - writes BMP to standard output."));
 }
@@ -167,6 +189,9 @@ TRenderJob RenderArguments::job() const
         job.Size = parseSize(dashed(m_size), m_parser.value(m_size));
     job.Outer = m_parser.isSet(m_outer) ? parseSize(dashed(m_outer), m_parser.value(m_outer)) : job.Size;
     job.Frame = !m_parser.isSet(m_noFrame);
+    if (m_parser.isSet(m_blend))
+        job.Blend = parseBlend(dashed(m_blend), m_parser.value(m_blend));
+    job.Dither = m_parser.isSet(m_dither);
     job.Output = m_parser.positionalArguments().constFirst();
     const std::optional<TColor> top = colorOption(m_top);
     const std::optional<TColor> bottom = colorOption(m_bottom);

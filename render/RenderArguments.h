@@ -16,7 +16,7 @@ public:
 
 // The command line of corvel-render:
 //   corvel-render [--settings FILE] [--top COLOR] [--bottom COLOR] [--kind KIND]
-//                 [--size WxH] [--outer WxH] [--no-frame] OUTPUT
+//                 [--size WxH] [--outer WxH] [--no-frame] [--blend SPACE] [--dither] OUTPUT
 class RenderArguments {
 public:
     RenderArguments();
@@ -47,4 +47,6 @@ private:
     QCommandLineOption m_size;
     QCommandLineOption m_outer;
     QCommandLineOption m_noFrame;
+    QCommandLineOption m_blend;
+    QCommandLineOption m_dither;
 };

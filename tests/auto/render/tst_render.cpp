@@ -1,3 +1,6 @@
+#include "painter/BlendedRamp.h"
+#include "painter/FillPainter.h"
+#include "painter/FillRaster.h"
 #include "platform/Exceptions.h"
 #include "render/RenderArguments.h"
 #include "render/RenderCommand.h"
@@ -15,6 +18,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextStream>
+
+#include <array>
+#include <cmath>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -147,6 +154,67 @@ QStringList withSandboxPaths(QStringList arguments, const Sandbox &sandbox)
     return arguments;
 }
 
+const std::array<const char *, 3> BlendNames = {"srgb", "linear", "oklab"};
+
+// Where the fill of a picture lies, by the painter's rules: the step each
+// pixel shows (-1 where no line covers it), and which pixels the frame takes.
+struct FillMap {
+    int width;
+    std::vector<qint64> steps;
+    std::vector<bool> frame;
+
+    qint64 stepAt(int x, int y) const { return steps[size_t(y) * size_t(width) + size_t(x)]; }
+    bool frameAt(int x, int y) const { return frame[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+FillMap fillMapOf(const TFillSettings &fill, QSize size, QSize outer, bool framed)
+{
+    const int w = size.width(), h = size.height();
+    constexpr Rgb32 NoStep = 0xFFFFFFFF;
+    // The fill laid out with each step's number for its colour.
+    const FillRaster raster(fill, w, h, outer.width(), outer.height(), w, [](qint64 step) { return Rgb32(step); });
+    std::vector<Rgb32> numbers(size_t(w) * size_t(h), NoStep);
+    for (int y = 0; y < h; ++y)
+        raster.paintRow(y, numbers.data() + size_t(y) * size_t(w));
+    std::vector<Rgb32> frame(size_t(w) * size_t(h), 0);
+    if (framed) {
+        TCanvas canvas(PixelBand{frame.data(), w, h, w, 0});
+        DrawFrame(canvas, w, h);
+    }
+    FillMap map{w, {}, {}};
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        map.steps.push_back(numbers[i] == NoStep ? -1 : qint64(numbers[i]));
+        map.frame.push_back(frame[i] != 0);
+    }
+    return map;
+}
+
+// The sums of one channel over some pixels of the fill: what the picture
+// shows and the exact ramp under it.
+struct PixelSums {
+    double shown = 0;
+    double exact = 0;
+    int pixels = 0;
+
+    void add(int shownValue, double exactValue)
+    {
+        shown += shownValue;
+        exact += exactValue;
+        ++pixels;
+    }
+    double meanError() const { return std::abs(shown - exact) / pixels; }
+};
+
+std::array<int, 3> channelsOf(QRgb pixel)
+{
+    return {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+}
+
+std::array<double, 3> channelsOf(const ExactColor &color)
+{
+    return {color.r, color.g, color.b};
+}
+
 } // namespace
 
 class RenderTest : public QObject {
@@ -170,6 +238,10 @@ private slots:
     void badSettingsColourGivesTheProgramsMessage();
     void helpAndVersion();
     void loadsQtCoreAlone();
+    void blendAndDitherOptions_data();
+    void blendAndDitherOptions();
+    void blendedAndDithered_data();
+    void blendedAndDithered();
 };
 
 void RenderTest::options_data()
@@ -534,6 +606,10 @@ void RenderTest::badInput_data()
         "Stream write error while writing a.bmp");
     row("flush fails, new PNG", {"--size", "10x10", "out.png"}, Limit::FailingFlush, 1,
         "Stream write error while writing out.png");
+    row("unknown blend space", {"--blend", "lab", "out.bmp"}, Limit::None, 2,
+        "--blend: 'lab' is not a blend space; give srgb, linear or oklab");
+    row("blend without its value", {"out.bmp", "--blend"}, Limit::None, 2, "Missing value after '--blend'.");
+    row("dither with a value", {"--dither=yes", "out.bmp"}, Limit::None, 2, "Unexpected value after '--dither'.");
 }
 
 // A clear one-line message, the exit status, and no file: neither the
@@ -671,6 +747,8 @@ void RenderTest::helpAndVersion()
     for (const char *option : {"--settings <FILE>", "--top <COLOR>", "--bottom <COLOR>", "--kind <KIND>",
                                "--size <WxH>", "--outer <WxH>", "--no-frame", "--version", "OUTPUT"})
         QVERIFY2(help.output.contains(option), option);
+    for (const char *option : {"--blend <SPACE>", "--dither"})
+        QVERIFY2(help.output.contains(option), option);
 
     const ToolRun version = runTool(sandbox, {QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
@@ -693,6 +771,200 @@ void RenderTest::loadsQtCoreAlone()
     for (const char *windowLibrary : {"libQt6Gui", "libQt6Widgets", "libQt6OpenGL", "libGL", "libEGL", "libX11",
                                       "libxcb", "libwayland"})
         QVERIFY2(!libraries.contains(windowLibrary), windowLibrary);
+}
+
+void RenderTest::blendAndDitherOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<BlendSpace>("blend");
+    QTest::addColumn<bool>("dither");
+
+    const auto args = [](std::initializer_list<const char *> list) {
+        QStringList result;
+        for (const char *a : list)
+            result << QString::fromUtf8(a);
+        return result << QStringLiteral("out.bmp");
+    };
+    QTest::newRow("neither: the program's own ramp") << args({}) << BlendSpace::Srgb << false;
+    QTest::newRow("--blend srgb") << args({"--blend", "srgb"}) << BlendSpace::Srgb << false;
+    QTest::newRow("--blend linear") << args({"--blend", "linear"}) << BlendSpace::Linear << false;
+    QTest::newRow("--blend OKLab in any case") << args({"--blend", "OKLab"}) << BlendSpace::OkLab << false;
+    QTest::newRow("--dither alone") << args({"--dither"}) << BlendSpace::Srgb << true;
+    QTest::newRow("both, the last --blend counts") << args({"--blend", "linear", "--dither", "--blend=oklab"})
+        << BlendSpace::OkLab << true;
+}
+
+void RenderTest::blendAndDitherOptions()
+{
+    QFETCH(QStringList, arguments);
+
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    RenderArguments command;
+    command.parse(QStringList{QStringLiteral("corvel-render")} + arguments);
+    const TRenderJob job = command.job();
+    QTEST(job.Blend, "blend");
+    QTEST(job.Dither, "dither");
+    QCOMPARE(job.Fill, (TFillSettings{clAqua, clBlue, 0}));
+}
+
+void RenderTest::blendedAndDithered_data()
+{
+    QTest::addColumn<TFillSettings>("fill");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<bool>("frame");
+    QTest::addColumn<BlendSpace>("blend");
+    QTest::addColumn<bool>("dither");
+
+    struct Picture {
+        const char *name;
+        TColor top, bottom;
+        QSize size, outer;
+        bool frame;
+    };
+    const Picture pictures[] = {
+        {"aqua to blue, 300x256", clAqua, clBlue, QSize(300, 256), QSize(300, 256), true},
+        {"every channel, one falling, corner extent larger, no frame", RGBColor(200, 150, 90), RGBColor(10, 40, 250),
+         QSize(257, 300), QSize(280, 320), false},
+        {"corner extent smaller, white left uncovered", RGBColor(0, 255, 7), RGBColor(255, 0, 200), QSize(300, 260),
+         QSize(200, 150), true},
+        {"one colour", clGray, clGray, QSize(300, 200), QSize(300, 200), true},
+    };
+    const char *kinds[] = {"vertical", "horizontal", "top-left", "top-right", "bottom-left", "bottom-right"};
+    for (const Picture &picture : pictures)
+        for (TFillKind kind = 0; kind < 6; ++kind)
+            for (BlendSpace blend : {BlendSpace::Srgb, BlendSpace::Linear, BlendSpace::OkLab})
+                for (bool dither : {false, true})
+                    QTest::addRow("%s, %s%s, %s", kinds[kind], BlendNames[size_t(blend)], dither ? ", dithered" : "",
+                                  picture.name)
+                        << TFillSettings{picture.top, picture.bottom, kind} << picture.size << picture.outer
+                        << picture.frame << blend << dither;
+}
+
+// Every kind in every blend space, dithered or not, written as BMP (rows
+// asked for bottom up) and as PNG (top down), which show the same pixels.
+// Not dithered, each pixel is its step's exact colour rounded: in the sRGB
+// space today's picture, byte for byte. Dithered, each channel is the floor or
+// the ceiling of the exact value, the pixels of each step average it within
+// 0.02 and the whole fill averages the exact ramp within 0.01. The frame and
+// the pixels no line covers stay as they are.
+void RenderTest::blendedAndDithered()
+{
+    QFETCH(TFillSettings, fill);
+    QFETCH(QSize, size);
+    QFETCH(QSize, outer);
+    QFETCH(bool, frame);
+    QFETCH(BlendSpace, blend);
+    QFETCH(bool, dither);
+
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
+                          QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
+                          QStringLiteral("--kind"), QString::number(fill.Orientation),
+                          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+                          QStringLiteral("--outer"), QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())};
+    if (!frame)
+        arguments << QStringLiteral("--no-frame");
+    QStringList smoothing{QStringLiteral("--blend"), QString::fromLatin1(BlendNames[size_t(blend)])};
+    if (dither)
+        smoothing << QStringLiteral("--dither");
+    const auto render = [&](const QStringList &options, const QString &name) {
+        QBuffer standardOutput;
+        standardOutput.open(QIODevice::WriteOnly);
+        QString errors;
+        QTextStream errorStream(&errors);
+        const RenderExit exit = RunRenderCommand(QStringList{QStringLiteral("corvel-render")} + arguments + options
+                                                     + QStringList{sandbox.path(name)},
+                                                 standardOutput, errorStream);
+        return exit == RenderDone && errors.isEmpty() ? sandbox.readFile(name) : QByteArray();
+    };
+    const QByteArray bmpFile = render(smoothing, QStringLiteral("picture.bmp"));
+    const QByteArray pngFile = render(smoothing, QStringLiteral("picture.png"));
+    QVERIFY(!bmpFile.isEmpty() && !pngFile.isEmpty());
+    const QImage picture = decoded(bmpFile, "BMP");
+    const QString formatDifference = ImageDifference(decoded(pngFile, "PNG"), picture);
+    QVERIFY2(formatDifference.isEmpty(), qPrintable(formatDifference));
+
+    const QImage today = ExpectedPicture(fill, size, outer, frame);
+    if (blend == BlendSpace::Srgb && !dither) {
+        QVERIFY(bmpFile == render({}, QStringLiteral("today.bmp")));
+        const QString difference = ImageDifference(picture, today);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        return;
+    }
+
+    const FillMap map = fillMapOf(fill, size, outer, frame);
+    const qint64 extent = FillRaster::extentOf(fill.Orientation, size.width(), size.height(), outer.width());
+    const BlendedRamp ramp(fill.TopColor, fill.BottomColor, extent, blend);
+    std::array<PixelSums, 3> whole;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const QRgb shown = picture.pixel(x, y);
+            const qint64 step = map.stepAt(x, y);
+            if (map.frameAt(x, y) || step < 0) {
+                if (shown != today.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is %3, not today's %4")
+                                         .arg(x).arg(y).arg(shown, 8, 16).arg(today.pixel(x, y), 8, 16)));
+                continue;
+            }
+            const std::array<double, 3> exact = channelsOf(ramp.exactAt(step));
+            const std::array<int, 3> channels = channelsOf(shown);
+            for (size_t c = 0; c < 3; ++c) {
+                const double e = exact[c];
+                const int v = channels[c];
+                const bool right = dither ? v == std::floor(e) || v == std::ceil(e) : v == std::lrint(e);
+                if (!right)
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2), step %3, channel %4: %5 for exactly %6")
+                                         .arg(x).arg(y).arg(step).arg(c).arg(v).arg(e, 0, 'f', 6)));
+                whole[c].add(v, e);
+            }
+        }
+    }
+    if (!dither)
+        return;
+    for (size_t c = 0; c < 3; ++c)
+        QVERIFY2(whole[c].meanError() <= 0.01,
+                 qPrintable(QStringLiteral("channel %1: the fill's mean is %2 off").arg(c).arg(whole[c].meanError())));
+
+    // Each run of one step along a row or a column (all of a row of the
+    // vertical kind, of a column of the horizontal one, an arm of a corner
+    // kind's step) shares one exact value, and averages it within 0.02.
+    // Some 140 pixels are needed for that: along a line the pattern lifts at
+    // most 2.8 pixels too many or too few, however long the run.
+    constexpr int ShortestRun = 150;
+    int runsChecked = 0;
+    for (const bool alongRows : {true, false}) {
+        const int lines = alongRows ? size.height() : size.width();
+        const int length = alongRows ? size.width() : size.height();
+        const auto at = [&](int line, int i) { return alongRows ? QPoint(i, line) : QPoint(line, i); };
+        const auto stepOf = [&](QPoint p) { return map.frameAt(p.x(), p.y()) ? -1 : map.stepAt(p.x(), p.y()); };
+        for (int line = 0; line < lines; ++line) {
+            int end = 0;
+            for (int begin = 0; begin < length; begin = end) {
+                const qint64 step = stepOf(at(line, begin));
+                for (end = begin + 1; end < length && stepOf(at(line, end)) == step; ++end) {
+                }
+                if (step < 0 || end - begin < ShortestRun)
+                    continue;
+                ++runsChecked;
+                const std::array<double, 3> exact = channelsOf(ramp.exactAt(step));
+                std::array<PixelSums, 3> run;
+                for (int i = begin; i < end; ++i) {
+                    const std::array<int, 3> channels = channelsOf(picture.pixel(at(line, i)));
+                    for (size_t c = 0; c < 3; ++c)
+                        run[c].add(channels[c], exact[c]);
+                }
+                for (size_t c = 0; c < 3; ++c)
+                    QVERIFY2(run[c].meanError() <= 0.02,
+                             qPrintable(QStringLiteral("%1 %2, pixels %3 to %4, channel %5: the mean is %6 off")
+                                            .arg(alongRows ? "row" : "column").arg(line).arg(begin).arg(end - 1)
+                                            .arg(c).arg(run[c].meanError())));
+            }
+        }
+    }
+    QVERIFY(runsChecked > 0);
 }
 
 QTEST_MAIN(RenderTest)
