@@ -38,26 +38,30 @@ QString sessionBusAddress()
     return QString();
 }
 
-// A connection name of our own for each portal, so that every portal reads
-// the environment afresh.
-QString newConnectionName()
+// Our connection to the bus at address, made on first use and kept until the
+// program ends: Qt closes it then, in its own order.
+QDBusConnection busAt(const QString &address)
 {
-    static int count = 0;
-    return QStringLiteral("corvel-wallpaper-%1").arg(++count);
+    const QString name = QStringLiteral("corvel-wallpaper ") + address;
+    const QDBusConnection existing(name);
+    if (existing.isConnected())
+        return existing;
+    // A bus that went away is forgotten, so that one there now is reached.
+    QDBusConnection::disconnectFromBus(name);
+    return QDBusConnection::connectToBus(address, name);
 }
 
 } // namespace
 
 WallpaperPortal::WallpaperPortal()
-    : m_connectionName(newConnectionName()),
-      m_bus(m_connectionName)
+    : m_bus(QString())
 {
     const QString address = sessionBusAddress();
     if (address.isEmpty()) {
         m_unavailable = QStringLiteral("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
         return;
     }
-    m_bus = QDBusConnection::connectToBus(address, m_connectionName);
+    m_bus = busAt(address);
     if (!m_bus.isConnected()) {
         m_unavailable = QStringLiteral("the session bus cannot be reached (%1)").arg(m_bus.lastError().message());
         return;
@@ -76,7 +80,14 @@ WallpaperPortal::WallpaperPortal()
 
 WallpaperPortal::~WallpaperPortal()
 {
-    QDBusConnection::disconnectFromBus(m_connectionName);
+    // Every answer the connection still waits for (Qt's own calls for the
+    // signals we listened to among them) comes back before this one does, so
+    // none arrives while the program ends: Qt's D-Bus thread would then
+    // handle it while the program's statics are being destroyed.
+    if (m_bus.isConnected())
+        m_bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                  QStringLiteral("/org/freedesktop/DBus"),
+                                                  QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
 }
 
 bool WallpaperPortal::subscribe(const QString &requestPath)

@@ -11,7 +11,7 @@
 // (org.freedesktop.portal.Wallpaper on org.freedesktop.portal.Desktop), which
 // GNOME, KDE and other desktops serve. The bus is the session's own:
 // $DBUS_SESSION_BUS_ADDRESS, else the bus in $XDG_RUNTIME_DIR; no bus is
-// started for us.
+// started for us. The connection is kept for the next portal.
 class WallpaperPortal : public QObject {
     Q_OBJECT
 
@@ -43,7 +43,6 @@ private:
     bool subscribe(const QString &requestPath);
     void unsubscribe(const QString &requestPath);
 
-    QString m_connectionName;
     QDBusConnection m_bus;
     QString m_unavailable;
     std::optional<uint> m_response;
