@@ -8,13 +8,16 @@
 #include "platform/ui/Image.h"
 #include "settings/FillStore.h"
 #include "settings/ProgramDir.h"
+#include "wallpaper/Wallpaper.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QWindow>
 
@@ -24,6 +27,21 @@ namespace {
 
 const QString TitleBarShownCaption = QStringLiteral("Заголовок Окна : скрыть");
 const QString TitleBarHiddenCaption = QStringLiteral("Заголовок Окна : показать");
+
+// The desktop background for fill, as window shows it full-screen. On X11
+// the screens are the X display's own, and the portal's dialogs belong to
+// the window; elsewhere the primary screen's size comes from Qt.
+TWallpaperJob wallpaperJob(QWidget &window, const TFillSettings &fill)
+{
+    TWallpaperJob job;
+    job.Fill = fill;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        job.ParentWindow = QStringLiteral("x11:%1").arg(window.winId(), 0, 16);
+    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        job.PrimaryScreen = (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+    }
+    return job;
+}
 
 } // namespace
 
@@ -62,6 +80,7 @@ void TForm1::buildMenu()
     N7 = item(QStringLiteral("Новая"), &TForm1::N7Click);
     N5 = item(QStringLiteral("Обновить"), &TForm1::N5Click);
     N6 = item(QStringLiteral("Сохранить в файл"), &TForm1::N6Click);
+    N10 = item(QStringLiteral("Сделать обоями рабочего стола"), &TForm1::N10Click);
     N4 = PopupMenu1->addSeparator();
     N1 = item(TitleBarShownCaption, &TForm1::N1Click);
     N2 = PopupMenu1->addSeparator();
@@ -153,6 +172,18 @@ void TForm1::N6Click()
     RecordBmpFileName(BmpFileName);
     SetCursor(*this, TCursor::crDefault);
     ShowMessage(QStringLiteral("Готово ..."));
+}
+
+void TForm1::N10Click()
+{
+    SetCursor(*this, TCursor::crHourGlass);
+    TApplication::ProcessMessages();
+    const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
+    const TWallpaperResult result = SetWallpaper(wallpaperJob(*this, Fill()));
+    SetCursor(*this, TCursor::crDefault);
+    // A cancel in the desktop's own dialog is the user's answer, not a failure.
+    if (result == TWallpaperResult::Set)
+        ShowMessage(QStringLiteral("Готово ..."));
 }
 
 bool TForm1::TitleBarShown() const

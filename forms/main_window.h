@@ -35,6 +35,7 @@ public:
     QAction *N7; // New
     QAction *N5; // Refresh
     QAction *N6; // Save to file
+    QAction *N10; // Make it the desktop background
     QAction *N4;
     QAction *N1; // title bar toggle
     QAction *N2;
@@ -52,6 +53,10 @@ public:
     void FormCloseQuery(bool &CanClose);
     void N7Click();
     void N6Click();
+    // Paints the fill at the screen's size, as the window shows it
+    // full-screen with its title bar hidden, and makes it the desktop
+    // background.
+    void N10Click();
     void N1Click();
     void N3Click();
     void N8Click();

@@ -14,6 +14,9 @@
 
 namespace {
 
+// --size's value for the screen's size.
+const QString ScreenSizeValue = QStringLiteral("screen");
+
 // The largest side a picture may have.
 constexpr int MaxPictureSide = 32767;
 
@@ -126,7 +129,9 @@ RenderArguments::RenderArguments()
              QStringLiteral("The fill kind: 0-5 or vertical, horizontal, top-left, top-right, bottom-left, "
                             "bottom-right."),
              QStringLiteral("KIND")),
-      m_size(QStringLiteral("size"), QStringLiteral("The picture's size (default 1920x1080)."),
+      m_size(QStringLiteral("size"),
+             QStringLiteral("The picture's size (default 1920x1080; with --set-wallpaper, each screen's own); "
+                            "--size screen takes the primary screen's size, which needs an X display."),
              QStringLiteral("WxH")),
       m_outer(QStringLiteral("outer"),
               QStringLiteral("The size the corner kinds spread their ramp over (default: the picture's size)."),
@@ -138,12 +143,16 @@ RenderArguments::RenderArguments()
               QStringLiteral("SPACE")),
       m_dither(QStringLiteral("dither"),
                QStringLiteral("Dithers the ramp: each pixel takes the 8-bit value just below or above its exact "
-                              "colour, in a fixed pattern, so that areas average the exact ramp and show no bands."))
+                              "colour, in a fixed pattern, so that areas average the exact ramp and show no bands.")),
+      m_setWallpaper(QStringLiteral("set-wallpaper"),
+                     QStringLiteral("Makes the picture the desktop background instead of writing OUTPUT: through "
+                                    "the desktop portal, else as the X root window's background; the file is kept "
+                                    "in $XDG_DATA_HOME/corvel/. Exits with status 3 when the user cancels it."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Paints a two-colour gradient picture as a BMP file (PNG when OUTPUT ends in .png)."));
     m_parser.addOptions({m_help, m_version, m_settings, m_top, m_bottom, m_kind, m_size, m_outer, m_noFrame});
-    m_parser.addOptions({m_blend, m_dither});
+    m_parser.addOptions({m_blend, m_dither, m_setWallpaper});
     m_parser.addPositionalArgument(QStringLiteral("OUTPUT"),
                                    QStringLiteral("The picture file to write; - writes BMP to standard output."));
 }
@@ -155,6 +164,15 @@ void RenderArguments::parse(const QStringList &arguments)
     if (helpRequested() || versionRequested())
         return;
     const QStringList positional = m_parser.positionalArguments();
+    if (setWallpaper()) {
+        if (!positional.isEmpty())
+            throw EUsageError(QStringLiteral("--set-wallpaper writes no OUTPUT, but %1 was given")
+                                  .arg(positional.join(u' ')));
+        if (outerGiven())
+            throw EUsageError(
+                QStringLiteral("--outer cannot be used with --set-wallpaper: the corner kinds spread over the screen"));
+        return;
+    }
     if (positional.isEmpty())
         throw EUsageError(QStringLiteral("no OUTPUT given; name the picture file to write, or - for standard output"));
     if (positional.constFirst().isEmpty())
@@ -177,6 +195,11 @@ TFillSettings RenderArguments::loadedFill() const
     return fill;
 }
 
+bool RenderArguments::sizeFromScreen() const
+{
+    return m_parser.isSet(m_size) && m_parser.value(m_size) == ScreenSizeValue;
+}
+
 TRenderJob RenderArguments::job() const
 {
     const auto colorOption = [this](const QCommandLineOption &option) -> std::optional<TColor> {
@@ -185,14 +208,14 @@ TRenderJob RenderArguments::job() const
         return parseColor(dashed(option), m_parser.value(option));
     };
     TRenderJob job;
-    if (m_parser.isSet(m_size))
+    if (sizeChosen())
         job.Size = parseSize(dashed(m_size), m_parser.value(m_size));
     job.Outer = m_parser.isSet(m_outer) ? parseSize(dashed(m_outer), m_parser.value(m_outer)) : job.Size;
     job.Frame = !m_parser.isSet(m_noFrame);
     if (m_parser.isSet(m_blend))
         job.Blend = parseBlend(dashed(m_blend), m_parser.value(m_blend));
     job.Dither = m_parser.isSet(m_dither);
-    job.Output = m_parser.positionalArguments().constFirst();
+    job.Output = m_parser.positionalArguments().value(0);
     const std::optional<TColor> top = colorOption(m_top);
     const std::optional<TColor> bottom = colorOption(m_bottom);
     const std::optional<TFillKind> kind = m_parser.isSet(m_kind)

@@ -16,7 +16,9 @@ public:
 
 // The command line of corvel-render:
 //   corvel-render [--settings FILE] [--top COLOR] [--bottom COLOR] [--kind KIND]
-//                 [--size WxH] [--outer WxH] [--no-frame] [--blend SPACE] [--dither] OUTPUT
+//                 [--size WxH|screen] [--outer WxH] [--no-frame] [--blend SPACE] [--dither] OUTPUT
+//   corvel-render --set-wallpaper [--settings FILE] [--top COLOR] [--bottom COLOR]
+//                 [--kind KIND] [--size WxH|screen] [--no-frame]
 class RenderArguments {
 public:
     RenderArguments();
@@ -34,6 +36,16 @@ public:
     // override it. Fails with EUsageError; the settings file is only read.
     TRenderJob job() const;
 
+    // --set-wallpaper: the picture becomes the desktop background; there is
+    // no OUTPUT.
+    bool setWallpaper() const { return m_parser.isSet(m_setWallpaper); }
+    // --size screen: the picture takes the screen's size, which job() leaves
+    // to be found out.
+    bool sizeFromScreen() const;
+    // --size WxH: a size of the user's own.
+    bool sizeChosen() const { return m_parser.isSet(m_size) && !sizeFromScreen(); }
+    bool outerGiven() const { return m_parser.isSet(m_outer); }
+
 private:
     TFillSettings loadedFill() const;
 
@@ -49,4 +61,5 @@ private:
     QCommandLineOption m_noFrame;
     QCommandLineOption m_blend;
     QCommandLineOption m_dither;
+    QCommandLineOption m_setWallpaper;
 };

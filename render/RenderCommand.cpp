@@ -3,6 +3,8 @@
 #include "platform/Exceptions.h"
 #include "render/PictureOutput.h"
 #include "render/RenderArguments.h"
+#include "render/ScreenOptions.h"
+#include "wallpaper/WallpaperError.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -48,8 +50,12 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
             return print(standardOutput, errors,
                          QStringLiteral("corvel-render %1\n").arg(QCoreApplication::applicationVersion()));
         job = command.job();
+        if (const std::optional<RenderExit> done = RunScreenOptions(command, job))
+            return *done;
     } catch (const EUsageError &error) {
         return fail(errors, RenderMisused, error.Message());
+    } catch (const EWallpaperError &error) {
+        return fail(errors, RenderFailed, error.Message());
     }
 
     try {

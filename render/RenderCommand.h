@@ -10,6 +10,7 @@ enum RenderExit : int {
     RenderDone = 0,
     RenderFailed = 1,   // rendering or writing went wrong
     RenderMisused = 2,  // the command line or the settings it names cannot be used
+    RenderCancelled = 3, // the user cancelled setting the desktop background
 };
 
 // Runs corvel-render with arguments (the program's name first): help and the

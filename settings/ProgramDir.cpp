@@ -16,8 +16,8 @@ namespace {
 
 QString overriddenProgramDir;
 
-// The configuration folder's own folder for the program.
-const QString ConfigFolderName = QStringLiteral("corvel");
+// The program's own folder in the user's configuration and data folders.
+const QString UserFolderName = QStringLiteral("corvel");
 
 // Whether the program in AppDir is an installed copy: its desktop entry lies
 // in the data folder beside its bin folder.
@@ -41,7 +41,7 @@ void makeUserFolder(const QString &folder)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return;
     makeUserFolder(QFileInfo(path).path());
-    // A failure shows when the settings file cannot be written there.
+    // A failure shows when a file cannot be written there.
     mkdir(QFile::encodeName(path).constData(), 0700);
 }
 
@@ -64,7 +64,7 @@ QString SettingsDir()
 {
     if (!isInstalled())
         return AppDir;
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + ConfigFolderName
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + UserFolderName
            + u'/';
 }
 
@@ -80,4 +80,14 @@ QString SaveDialogDir()
         return AppDir;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     return withSlash(!pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : QDir::homePath());
+}
+
+QString DataDir()
+{
+    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) + UserFolderName + u'/';
+}
+
+void MakeDataDir()
+{
+    makeUserFolder(DataDir());
 }

@@ -42,3 +42,12 @@ void MakeSettingsDir();
 
 // The folder both save dialogs start in, with its trailing '/'.
 QString SaveDialogDir();
+
+// The user's data folder for the program, whatever the layout: corvel/ in
+// $XDG_DATA_HOME (by default ~/.local/share), with its trailing '/'. The
+// desktop background picture is kept there.
+QString DataDir();
+
+// Makes DataDir() when it is missing, with the missing folders above it,
+// each for the user alone.
+void MakeDataDir();

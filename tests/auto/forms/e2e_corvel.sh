@@ -111,7 +111,7 @@ step "check the file and the settings"
 grep -qxF "NameFBMP_WALL=$work/picture.BMP" "$work/Corvel.ini" || fail "Corvel.ini does not name picture.BMP"
 
 step "hide the title bar"
-choose_from_menu 4
+choose_from_menu 5
 # The gradient, with its frame, then covers the whole screen.
 whole_screen_painted() {
   xsession_screenshot "$shot" && convert "$shot" "BMP3:$work/screen.bmp" &&
@@ -125,7 +125,7 @@ xsession_wait_until 30 whole_screen_painted || {
 find_main || fail "the main window is gone after hiding the title bar"
 
 step "close from the menu"
-choose_from_menu 5
+choose_from_menu 6
 exited() { [[ "$(ps -o stat= -p "$corvel_pid" 2>/dev/null)" =~ ^(Z|$) ]]; }
 xsession_wait_until 20 exited || fail "the program did not end"
 wait "$corvel_pid" || fail "the program ended with status $?"

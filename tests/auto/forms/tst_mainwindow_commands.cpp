@@ -80,8 +80,8 @@ void TestMainWindowCommands::menuOpensWhereRightButtonIsReleased()
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QVERIFY(action->shortcut().isEmpty());
     }
-    QCOMPARE(captions, (QStringList{"Новая", "Обновить", "Сохранить в файл", "-", "Заголовок Окна : скрыть", "-",
-                                    "Закрыть программу", "-", "?"}));
+    QCOMPARE(captions, (QStringList{"Новая", "Обновить", "Сохранить в файл", "Сделать обоями рабочего стола", "-",
+                                    "Заголовок Окна : скрыть", "-", "Закрыть программу", "-", "?"}));
 
     const QPoint at(120, 80);
     QTest::mousePress(form->Image1, Qt::RightButton, {}, at);

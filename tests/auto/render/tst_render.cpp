@@ -745,7 +745,7 @@ void RenderTest::helpAndVersion()
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.errors, QString());
     for (const char *option : {"--settings <FILE>", "--top <COLOR>", "--bottom <COLOR>", "--kind <KIND>",
-                               "--size <WxH>", "--outer <WxH>", "--no-frame", "--version", "OUTPUT"})
+                               "--size <WxH>", "--outer <WxH>", "--no-frame", "--set-wallpaper", "--version", "OUTPUT"})
         QVERIFY2(help.output.contains(option), option);
     for (const char *option : {"--blend <SPACE>", "--dither"})
         QVERIFY2(help.output.contains(option), option);
@@ -768,8 +768,10 @@ void RenderTest::loadsQtCoreAlone()
     QVERIFY(loader.waitForFinished(30000));
     const QByteArray libraries = loader.readAllStandardOutput();
     QVERIFY2(libraries.contains("libQt6Core.so"), libraries.constData());
+    // The desktop background speaks the X protocol (libxcb) and D-Bus, but
+    // loads no window library.
     for (const char *windowLibrary : {"libQt6Gui", "libQt6Widgets", "libQt6OpenGL", "libGL", "libEGL", "libX11",
-                                      "libxcb", "libwayland"})
+                                      "libxcb-xinput", "libxkbcommon", "libwayland"})
         QVERIFY2(!libraries.contains(windowLibrary), windowLibrary);
 }
 

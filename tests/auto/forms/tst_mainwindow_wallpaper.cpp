@@ -1,0 +1,216 @@
+#include "FormUnderTest.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "testutil/ExpectedPicture.h"
+#include "testutil/ModalAnswer.h"
+#include "testutil/ScopedVariable.h"
+#include "testutil/SessionBus.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+#include <optional>
+
+// "Сделать обоями рабочего стола": the picture at the screen's size handed to
+// a stand-in desktop portal on a session bus of the test's own, and what the
+// window tells the user after each of the portal's answers.
+class TestMainWindowWallpaper : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void portalAnswers_data();
+    void portalAnswers();
+    void nothingToTakeThePicture_data();
+    void nothingToTakeThePicture();
+};
+
+namespace {
+
+const QByteArray PreviousWallpaper = "the previous background's file";
+
+// The test's own session, reaching no real desktop: the given bus, no X
+// display, no Wayland, and data and runtime folders in the sandbox.
+struct PrivateSession {
+    PrivateSession(const Sandbox &sandbox, const QString &busAddress)
+        : data("XDG_DATA_HOME", sandbox.path(QStringLiteral("data"))),
+          runtime("XDG_RUNTIME_DIR", sandbox.path(QStringLiteral("runtime"))),
+          bus("DBUS_SESSION_BUS_ADDRESS", busAddress)
+    {
+    }
+    QString dataDir(const Sandbox &sandbox) const { return sandbox.path(QStringLiteral("data/corvel")); }
+
+    ScopedVariable data;
+    ScopedVariable runtime;
+    ScopedVariable bus;
+    ScopedVariable display{"DISPLAY", ScopedVariable::Unset};
+    ScopedVariable wayland{"WAYLAND_DISPLAY", ScopedVariable::Unset};
+    ScopedVariable sessionType{"XDG_SESSION_TYPE", ScopedVariable::Unset};
+};
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QSize primaryScreenInDevicePixels()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+}
+
+} // namespace
+
+void TestMainWindowWallpaper::initTestCase()
+{
+    TApplication::SetTitle(QStringLiteral("Corvel"));
+}
+
+void TestMainWindowWallpaper::cleanup()
+{
+    CancelPendingAnswers();
+}
+
+void TestMainWindowWallpaper::portalAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("0: set, and Готово") << "0" << true << QString();
+    QTest::newRow("1: cancelled, quietly") << "1" << false << QString();
+    QTest::newRow("2: failed") << "2" << false
+        << "Cannot set the desktop background: the desktop portal answered that it could not set the picture "
+           "(response 2)";
+    QTest::newRow("the call refused") << "refuse" << false
+        << "Cannot set the desktop background: the desktop portal refused the picture: Wallpaper changes are not "
+           "allowed.";
+}
+
+void TestMainWindowWallpaper::portalAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, set);
+    QFETCH(QString, error);
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    QVERIFY(bus.startPortal(answer));
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    const PrivateSession session(form.sandbox, bus.address());
+    const QString dataDir = session.dataDir(form.sandbox);
+    QVERIFY(QDir().mkpath(dataDir));
+    QFile previous(dataDir + QStringLiteral("/wallpaper-1.png"));
+    QVERIFY(previous.open(QIODevice::WriteOnly) && previous.write(PreviousWallpaper) > 0);
+    previous.close();
+    form.sandbox.writeSettings("TopColor=clYellow\nBottomColor=clPurple\nOrientation=5\n");
+    form.start();
+    const qint64 picture = form->Image1->Picture().cacheKey();
+
+    QList<SeenMessage> shown;
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    form->N10->trigger();
+    QTRY_COMPARE(shown.size(), set || !error.isEmpty() ? 1 : 0);
+    QTest::qWait(50);
+    QCOMPARE(shown.size(), set || !error.isEmpty() ? 1 : 0);
+    if (set) {
+        QCOMPARE(shown[0].text, QStringLiteral("Готово ..."));
+        QCOMPARE(shown[0].icon, int(QMessageBox::NoIcon));
+    } else if (!error.isEmpty()) {
+        QCOMPARE(shown[0].text, error);
+        QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
+    }
+    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->Image1->Picture().cacheKey(), picture);
+
+    // The portal got the picture at the primary screen's size, to be the
+    // background, whatever it answered.
+    const QDir record(bus.portalRecord());
+    QCOMPARE(filesIn(record.path()), (QStringList{"picture-1.png", "request-1.txt"}));
+    QFile request(record.filePath(QStringLiteral("request-1.txt")));
+    QVERIFY(request.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = request.readAll().split('\n');
+    QVERIFY2(lines.contains("set-on=background"), lines.join('|').constData());
+    QVERIFY2(lines.contains("show-preview=false"), lines.join('|').constData());
+    QImageReader reader(record.filePath(QStringLiteral("picture-1.png")));
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage sent = reader.read().convertToFormat(QImage::Format_RGB32);
+    const QSize screen = primaryScreenInDevicePixels();
+    QCOMPARE(sent.size(), screen);
+    QCOMPARE(sent, ExpectedPicture(FillOf(*form), screen, screen));
+
+    // The background's file replaces the previous one only once it is set.
+    if (set) {
+        QCOMPARE(filesIn(dataDir), QStringList{"wallpaper-2.png"});
+        QImage kept(dataDir + QStringLiteral("/wallpaper-2.png"));
+        QCOMPARE(kept.convertToFormat(QImage::Format_RGB32), sent);
+    } else {
+        QCOMPARE(filesIn(dataDir), QStringList{"wallpaper-1.png"});
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QCOMPARE(previous.readAll(), PreviousWallpaper);
+    }
+}
+
+namespace {
+
+enum class Missing { PortalAndX11, AllButWayland, DataFolder };
+
+} // namespace
+
+void TestMainWindowWallpaper::nothingToTakeThePicture_data()
+{
+    QTest::addColumn<Missing>("missing");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no portal, no X display") << Missing::PortalAndX11
+        << "Cannot set the desktop background: no desktop portal on the session bus offers "
+           "org.freedesktop.portal.Wallpaper, and the root window's background cannot be set: there is no X display "
+           "(DISPLAY is not set)";
+    QTest::newRow("no portal on Wayland") << Missing::AllButWayland
+        << "Cannot set the desktop background: no desktop portal on the session bus offers "
+           "org.freedesktop.portal.Wallpaper, and the root window's background cannot be set: the session runs on "
+           "Wayland.";
+    QTest::newRow("the data folder cannot be made") << Missing::DataFolder
+        << "Cannot set the desktop background: the picture could not be saved: Cannot create file "
+           "{sandbox}data/corvel/wallpaper-1.png.";
+}
+
+void TestMainWindowWallpaper::nothingToTakeThePicture()
+{
+    QFETCH(Missing, missing);
+    QFETCH(QString, error);
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    if (missing == Missing::DataFolder)
+        QVERIFY(bus.startPortal(QStringLiteral("0")));
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    const PrivateSession session(form.sandbox, bus.address());
+    std::optional<ScopedVariable> wayland;
+    if (missing == Missing::AllButWayland)
+        wayland.emplace("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    // A file where the data folder belongs.
+    if (missing == Missing::DataFolder)
+        form.sandbox.writeFile(QStringLiteral("data"), "in the way");
+    form.start();
+    const QStringList before = form.sandbox.entries();
+
+    QList<SeenMessage> shown;
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    form->N10->trigger();
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QString(error).replace(QStringLiteral("{sandbox}"), form.sandbox.path()));
+    QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
+    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    // Nothing left behind.
+    QCOMPARE(form.sandbox.entries(), before);
+    QVERIFY(filesIn(bus.portalRecord()).isEmpty());
+}
+
+QTEST_MAIN(TestMainWindowWallpaper)
+#include "tst_mainwindow_wallpaper.moc"

@@ -1,0 +1,293 @@
+#include "testutil/ExpectedPicture.h"
+#include "testutil/Sandbox.h"
+#include "testutil/SessionBus.h"
+#include "testutil/VirtualScreen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTest>
+
+#include <optional>
+
+// corvel-render --set-wallpaper and --size screen, run as a user would, on a
+// session bus and an X server of the test's own, with a stand-in desktop
+// portal where a test needs one.
+class TestRenderWallpaper : public QObject {
+    Q_OBJECT
+
+private slots:
+    void portalAnswers_data();
+    void portalAnswers();
+    void chosenSizeNeedsNoDisplay();
+    void failsWithNothingToTakeThePicture_data();
+    void failsWithNothingToTakeThePicture();
+    void misuse_data();
+    void misuse();
+    void sizeScreen_data();
+    void sizeScreen();
+};
+
+namespace {
+
+const QSize Screen(640, 400);
+const TFillSettings StoredFill{clRed, clLime, fkTopRight};
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray output;
+    QString errors;
+};
+
+// Where the program may reach: no display, no bus and no Wayland unless
+// given; the user's data folder in the sandbox.
+struct Reach {
+    QString display;
+    QString bus;
+    bool wayland = false;
+};
+
+// Runs a copy of corvel-render placed in the sandbox beside its Corvel.ini.
+ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, const Reach &reach)
+{
+    const QString program = sandbox.path(QStringLiteral("corvel-render"));
+    if (!QFile::exists(program))
+        QFile::copy(QStringLiteral(CORVEL_RENDER_PATH), program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR",
+                             "DBUS_SESSION_BUS_ADDRESS"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), sandbox.path(QStringLiteral("data")));
+    if (!reach.display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), reach.display);
+    if (!reach.bus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), reach.bus);
+    if (reach.wayland)
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(sandbox.path());
+    process.start(program, arguments);
+    ToolRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = process.readAllStandardOutput();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void writeStoredFill(const Sandbox &sandbox)
+{
+    sandbox.writeSettings("TopColor=clRed\nBottomColor=clLime\nOrientation=3\n");
+}
+
+QStringList wallpaperFiles(const Sandbox &sandbox)
+{
+    return QDir(sandbox.path(QStringLiteral("data/corvel"))).entryList(QDir::Files, QDir::Name);
+}
+
+QImage received(const PrivateSessionBus &bus)
+{
+    QImageReader reader(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png")));
+    if (reader.format() != "png")
+        return QImage();
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+QList<QByteArray> request(const PrivateSessionBus &bus)
+{
+    QFile file(QDir(bus.portalRecord()).filePath(QStringLiteral("request-1.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().split('\n');
+}
+
+} // namespace
+
+void TestRenderWallpaper::portalAnswers_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("0: set") << "0" << 0 << QString();
+    QTest::newRow("1: cancelled, quietly, status 3") << "1" << 3 << QString();
+    QTest::newRow("2: failed") << "2" << 1
+        << "corvel-render: Cannot set the desktop background: the desktop portal answered that it could not set "
+           "the picture (response 2)\n";
+    QTest::newRow("the call refused") << "refuse" << 1
+        << "corvel-render: Cannot set the desktop background: the desktop portal refused the picture: Wallpaper "
+           "changes are not allowed\n";
+}
+
+void TestRenderWallpaper::portalAnswers()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, exitCode);
+    QFETCH(QString, errors);
+    VirtualScreen screen(Screen);
+    QVERIFY2(screen.isValid(), qPrintable(screen.error()));
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    QVERIFY(bus.startPortal(answer));
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    writeStoredFill(sandbox);
+
+    const ToolRun run = runTool(sandbox, {QStringLiteral("--set-wallpaper")}, Reach{screen.display(), bus.address()});
+    QCOMPARE(run.errors, errors);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.output, QByteArray());
+    // The stored fill at the screen's size, to be the background.
+    const QImage sent = received(bus);
+    QCOMPARE(sent.size(), Screen);
+    QCOMPARE(sent, ExpectedPicture(StoredFill, Screen, Screen));
+    const QList<QByteArray> lines = request(bus);
+    QVERIFY2(lines.contains("set-on=background"), lines.join('|').constData());
+    QVERIFY2(lines.contains("parent_window="), lines.join('|').constData());
+    // The background's file is kept only when it was set.
+    QCOMPARE(wallpaperFiles(sandbox), exitCode == 0 ? QStringList{"wallpaper-1.png"} : QStringList());
+    if (exitCode == 0)
+        QCOMPARE(QImage(sandbox.path(QStringLiteral("data/corvel/wallpaper-1.png"))).convertToFormat(QImage::Format_RGB32),
+                 sent);
+}
+
+void TestRenderWallpaper::chosenSizeNeedsNoDisplay()
+{
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    QVERIFY(bus.startPortal(QStringLiteral("0")));
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    writeStoredFill(sandbox);
+
+    const ToolRun run =
+        runTool(sandbox, {"--set-wallpaper", "--size", "300x200", "--kind", "bottom-left", "--top", "clNavy", "--no-frame"},
+                Reach{QString(), bus.address()});
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(received(bus), ExpectedPicture(TFillSettings{clNavy, clLime, fkBottomLeft}, QSize(300, 200),
+                                            QSize(300, 200), false));
+}
+
+namespace {
+
+enum class Session { NoBus, BusWithoutPortal, BusWithoutPortalOnWayland, BusWithoutPortalBadDisplay, PortalNoDisplay };
+
+} // namespace
+
+void TestRenderWallpaper::failsWithNothingToTakeThePicture_data()
+{
+    QTest::addColumn<Session>("session");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("errors");
+    const QStringList set{QStringLiteral("--set-wallpaper")};
+    const QString noPortal = QStringLiteral("corvel-render: Cannot set the desktop background: no desktop portal on "
+                                            "the session bus offers org.freedesktop.portal.Wallpaper, and the root "
+                                            "window's background cannot be set: %1\n");
+    QTest::newRow("no session bus, no X display") << Session::NoBus << set
+        << "corvel-render: Cannot set the desktop background: there is no session bus (DBUS_SESSION_BUS_ADDRESS is "
+           "not set), and the root window's background cannot be set: there is no X display (DISPLAY is not set)\n";
+    QTest::newRow("no portal, no X display") << Session::BusWithoutPortal << set
+                                             << noPortal.arg("there is no X display (DISPLAY is not set)");
+    QTest::newRow("no portal, Wayland") << Session::BusWithoutPortalOnWayland << set
+                                        << noPortal.arg("the session runs on Wayland");
+    QTest::newRow("no portal, an X display that cannot be opened") << Session::BusWithoutPortalBadDisplay << set
+        << "corvel-render: Cannot set the desktop background: the X display :9999 cannot be opened: it cannot be "
+           "reached, or it refused the connection\n";
+    QTest::newRow("a portal, but no display for the screen's size") << Session::PortalNoDisplay << set
+        << "corvel-render: Cannot set the desktop background: the screen's size cannot be found out: there is no X "
+           "display (DISPLAY is not set)\n";
+    QTest::newRow("--size screen without a display") << Session::PortalNoDisplay
+        << QStringList{"--size", "screen", "out.png"}
+        << "corvel-render: the screen's size cannot be found out: there is no X display (DISPLAY is not set)\n";
+}
+
+void TestRenderWallpaper::failsWithNothingToTakeThePicture()
+{
+    QFETCH(Session, session);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, errors);
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    if (session == Session::PortalNoDisplay)
+        QVERIFY(bus.startPortal(QStringLiteral("0")));
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    writeStoredFill(sandbox);
+    Reach reach;
+    if (session != Session::NoBus)
+        reach.bus = bus.address();
+    reach.wayland = session == Session::BusWithoutPortalOnWayland;
+    if (session == Session::BusWithoutPortalBadDisplay)
+        reach.display = QStringLiteral(":9999");
+
+    const ToolRun run = runTool(sandbox, arguments, reach);
+    QCOMPARE(run.errors, errors);
+    QCOMPARE(run.exitCode, 1);
+    // Nothing left behind: no data folder, no OUTPUT, nothing sent.
+    QCOMPARE(sandbox.entries(), (QStringList{"Corvel.ini", "corvel-render"}));
+    QVERIFY(request(bus).isEmpty());
+}
+
+void TestRenderWallpaper::misuse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("errors");
+    QTest::newRow("--set-wallpaper with OUTPUT") << QStringList{"--set-wallpaper", "out.png"}
+        << "corvel-render: --set-wallpaper writes no OUTPUT, but out.png was given\n";
+    QTest::newRow("--set-wallpaper with --outer") << QStringList{"--set-wallpaper", "--outer", "100x100"}
+        << "corvel-render: --outer cannot be used with --set-wallpaper: the corner kinds spread over the screen\n";
+    QTest::newRow("--size neither WxH nor screen") << QStringList{"--set-wallpaper", "--size", "Screen"}
+        << "corvel-render: --size: 'Screen' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080\n";
+}
+
+void TestRenderWallpaper::misuse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, errors);
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    QVERIFY(bus.startPortal(QStringLiteral("0")));
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const ToolRun run = runTool(sandbox, arguments, Reach{QString(), bus.address()});
+    QCOMPARE(run.errors, errors);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(sandbox.entries(), QStringList{"corvel-render"});
+    QVERIFY(request(bus).isEmpty());
+}
+
+void TestRenderWallpaper::sizeScreen_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("the corner kinds spread over the screen") << QStringList{"--size", "screen", "out.png"} << Screen;
+    QTest::newRow("--outer still its own") << QStringList{"--outer", "900x700", "--size", "screen", "out.png"}
+                                           << QSize(900, 700);
+}
+
+void TestRenderWallpaper::sizeScreen()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QSize, outer);
+    VirtualScreen screen(Screen);
+    QVERIFY2(screen.isValid(), qPrintable(screen.error()));
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    writeStoredFill(sandbox);
+    const ToolRun run = runTool(sandbox, arguments, Reach{screen.display(), QString()});
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QImage picture = QImage(sandbox.path(QStringLiteral("out.png"))).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture, ExpectedPicture(StoredFill, Screen, outer));
+    QVERIFY(wallpaperFiles(sandbox).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestRenderWallpaper)
+#include "tst_render_wallpaper.moc"

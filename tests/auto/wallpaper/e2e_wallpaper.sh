@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop background on a virtual X screen with the
+# openbox window manager and a session bus that has no desktop portal:
+#   e2e_wallpaper.sh CORVEL CORVEL_RENDER
+# corvel-render --set-wallpaper and the popup menu's "Сделать обоями рабочего
+# стола" each set the root window's background: _XROOTPMAP_ID and
+# ESETROOT_PMAP_ID name the pixmap, and a screenshot of the root window is,
+# pixel for pixel, what corvel-render --size WxH makes for the screen. Doing
+# it 20 times each leaves the X server's pixmap memory flat (xrestop). With
+# two monitors, each monitor's area shows the picture at that monitor's size.
+# Every wait is bounded; every process it starts is ended on the way out.
+set -euo pipefail
+program=$(realpath "$1")
+render=$(realpath "$2")
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
+source "$root/tools/xsession.sh"
+
+for tool in Xvfb openbox xdotool xprop xrandr xrestop import compare dbus-daemon; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; exit 1; }
+done
+
+work=""
+cleanup() {
+  xsession_stop
+  [ -z "$work" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+screen_width=1024
+screen_height=640
+repeats=20
+work=$(mktemp -d)
+
+# The program and the tool run from a folder of their own with its own
+# Corvel.ini; the background's file goes to a data folder of the test's own.
+mkdir -p "$work/bin" "$work/data" "$work/bus"
+cp "$program" "$work/bin/corvel"
+cp "$render" "$work/bin/corvel-render"
+printf '[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n' >"$work/bin/Corvel.ini"
+export XDG_DATA_HOME="$work/data"
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR
+render="$work/bin/corvel-render"
+wallpaper_dir="$XDG_DATA_HOME/corvel"
+
+xsession_start "${screen_width}x${screen_height}"
+
+# A session bus on which nothing offers the portal's wallpaper interface.
+cat >"$work/bus/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+exec 8>"$work/bus/address"
+xsession_spawn dbus-daemon --syslog-only --config-file="$work/bus/bus.conf" --nofork --nopidfile --print-address=8
+exec 8>&-
+bus_ready() { [ -s "$work/bus/address" ]; }
+xsession_wait_until 20 bus_ready || fail "dbus-daemon did not start"
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus/address")
+export DBUS_SESSION_BUS_ADDRESS
+
+root_pixmap() { xprop -root "$1" 2>/dev/null | sed -n 's/.*pixmap id # \(0x[0-9a-f]*\).*/\1/p'; }
+# The X server's pixmap memory in bytes: of every client, or of the clients
+# that no program owns (the server itself, which counts the root window's
+# background, and the clients it keeps after they ended).
+pixmap_bytes() { xrestop -b -m 1 | awk '/pixmap bytes/ { sum += $4 } END { print sum + 0 }'; }
+background_bytes() {
+  xrestop -b -m 1 | awk '/^[0-9]/ { unknown = /<unknown>/ } /pixmap bytes/ && unknown { sum += $4 } END { print sum + 0 }'
+}
+# The clients the server keeps after they ended: published backgrounds.
+kept_clients() { xrestop -b -m 1 | awk '/<unknown>/ { unknown = 1 } /pixmaps/ && unknown { if ($3 > 0) n++; unknown = 0 } END { print n + 0 }'; }
+
+# check_root FILL_OPTIONS...: the root window shows what corvel-render makes
+# with FILL_OPTIONS at the screen's size, and the background's file is that
+# picture too.
+check_root() {
+  local pixmap
+  pixmap=$(root_pixmap _XROOTPMAP_ID)
+  [ -n "$pixmap" ] || fail "_XROOTPMAP_ID names no pixmap"
+  [ "$(root_pixmap ESETROOT_PMAP_ID)" = "$pixmap" ] || fail "ESETROOT_PMAP_ID is not _XROOTPMAP_ID ($pixmap)"
+  "$render" "$@" --size "${screen_width}x${screen_height}" "$work/expected.png"
+  import -window root "$work/root.png"
+  local differing
+  differing=$(compare -metric AE "$work/root.png" "$work/expected.png" null: 2>&1) || true
+  [ "$differing" = 0 ] || fail "the root window differs from the picture in $differing pixels"
+  local files=("$wallpaper_dir"/*.png)
+  [ "${#files[@]}" -eq 1 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+  differing=$(compare -metric AE "${files[0]}" "$work/expected.png" null: 2>&1) || true
+  [ "$differing" = 0 ] || fail "${files[0]} differs from the picture in $differing pixels"
+}
+
+step "corvel-render --set-wallpaper"
+"$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
+check_root
+xprop -root _XROOTPMAP_ID
+after_first=$(background_bytes)
+echo "pixmap memory after the first background: $after_first bytes for the background, $(pixmap_bytes) in all"
+
+step "$repeats times corvel-render --set-wallpaper"
+for ((i = 1; i <= repeats; i++)); do
+  "$render" --set-wallpaper --kind $((i % 6)) || fail "run $i ended with status $?"
+  echo "  run $i: $(background_bytes) bytes for the background, $(pixmap_bytes) in all, $(kept_clients) kept client(s)"
+done
+check_root --kind $((repeats % 6))
+after_render=$(background_bytes)
+[ "$after_render" -eq "$after_first" ] || fail "pixmap memory grew from $after_first to $after_render bytes"
+[ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
+
+step "the popup menu's item, $repeats times"
+xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$work/bin/corvel"
+corvel_pid=${XSESSION_PIDS[-1]}
+main=""
+find_main() { main=$(xdotool search --all --onlyvisible --pid "$corvel_pid" --name 'BMP' 2>/dev/null | head -n1); [ -n "$main" ]; }
+xsession_wait_until 30 find_main || fail "the main window did not appear"
+visible_windows() { xdotool search --all --onlyvisible --pid "$corvel_pid" 2>/dev/null | wc -l; }
+menu_open() { [ "$(visible_windows)" -ge 2 ]; }
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+active_named() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
+choose_from_menu() {
+  local downs=() i
+  xdotool mousemove --window "$main" 200 200 click 3
+  xsession_wait_until 20 menu_open || fail "the popup menu did not open"
+  for ((i = 0; i < $1; i++)); do downs+=(Down); done
+  xdotool key "${downs[@]}" Return
+}
+for ((i = 1; i <= repeats; i++)); do
+  choose_from_menu 4
+  xsession_wait_until 30 active_named Corvel || fail "no \"Готово ...\" message after setting the background ($i)"
+  xdotool key Return
+  xsession_wait_until 20 active_is "$main" || fail "the message did not close ($i)"
+  # The window manager keeps pixmaps of its own for the program's windows
+  # once they have been shown: the total counts from the first time on.
+  total=$(pixmap_bytes)
+  ((i > 1)) || first_total=$total
+  echo "  time $i: $(background_bytes) bytes for the background, $total in all, $(kept_clients) kept client(s)"
+done
+[ "$total" -eq "$first_total" ] || fail "pixmap memory grew from $first_total to $total bytes while the program ran"
+choose_from_menu 6
+exited() { [[ "$(ps -o stat= -p "$corvel_pid" 2>/dev/null)" =~ ^(Z|$) ]]; }
+xsession_wait_until 20 exited || fail "the program did not end"
+wait "$corvel_pid" || fail "the program ended with status $?"
+# The background outlives the program, and it is the program's fill.
+check_root --settings "$work/bin/Corvel.ini"
+after_menu=$(background_bytes)
+echo "pixmap memory after $repeats backgrounds from the menu: $after_menu bytes for the background"
+[ "$after_menu" -eq "$after_first" ] || fail "pixmap memory grew from $after_first to $after_menu bytes"
+[ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
+
+step "two monitors of different sizes side by side"
+xrandr --setmonitor left 624/0x640/0+0+0 screen >/dev/null
+xrandr --setmonitor right 400/0x300/0+624+0 none >/dev/null
+xrandr --listmonitors
+"$render" --set-wallpaper --kind 5 || fail "corvel-render --set-wallpaper ended with status $?"
+import -window root "$work/root.png"
+for monitor in 624x640+0+0 400x300+624+0; do
+  size=${monitor%%+*}
+  "$render" --kind 5 --size "$size" "$work/expected.png"
+  convert "$work/root.png" -crop "$monitor" +repage "$work/area.png"
+  differing=$(compare -metric AE "$work/area.png" "$work/expected.png" null: 2>&1) || true
+  [ "$differing" = 0 ] || fail "the monitor at $monitor differs from its picture in $differing pixels"
+done
+echo "PASS"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The desktop portal's wallpaper interface on the session bus
+// (org.freedesktop.portal.Wallpaper on org.freedesktop.portal.Desktop), which
+// GNOME, KDE and other desktops serve. The bus is the session's own:
+// $DBUS_SESSION_BUS_ADDRESS, else the bus in $XDG_RUNTIME_DIR; no bus is
+// started for us. The connection is kept for the next portal.
+class WallpaperPortal : public QObject {
+    Q_OBJECT
+
+public:
+    // Connects and asks the portal whether it offers the interface; a portal
+    // that is installed but not running is started by the bus.
+    WallpaperPortal();
+    ~WallpaperPortal() override;
+
+    // Why the interface cannot be used; empty when it can.
+    QString unavailableReason() const { return m_unavailable; }
+
+    // Hands the file over to be the desktop background (set-on background)
+    // and waits for the portal's answer: true when it was set, false when the
+    // user cancelled it. parentWindow names the window that any dialog of the
+    // portal belongs to ("x11:<hex id>"), or is empty. Fails with
+    // EWallpaperError when the portal refuses the file or answers that it
+    // failed, or goes away before answering.
+    bool setWallpaperFile(const QString &fileName, const QString &parentWindow);
+
+signals:
+    // The portal answered the request.
+    void answered();
+
+private slots:
+    void onResponse(uint response, const QVariantMap &results);
+
+private:
+    bool subscribe(const QString &requestPath);
+    void unsubscribe(const QString &requestPath);
+
+    QDBusConnection m_bus;
+    QString m_unavailable;
+    std::optional<uint> m_response;
+};

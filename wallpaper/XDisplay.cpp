@@ -1,0 +1,253 @@
+#include "wallpaper/XDisplay.h"
+
+#include "wallpaper/WallpaperError.h"
+
+#include <QList>
+#include <QtGlobal>
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The largest block of picture rows sent in one request.
+constexpr qsizetype MaxBandBytes = 4 * 1024 * 1024;
+
+template <typename T>
+using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+template <typename T>
+XReply<T> owned(T *reply)
+{
+    return XReply<T>(reply, &std::free);
+}
+
+QString errorName(const xcb_generic_error_t &error)
+{
+    static const char *const names[] = {
+        nullptr, "BadRequest", "BadValue", "BadWindow", "BadPixmap", "BadAtom", "BadCursor", "BadFont",
+        "BadMatch", "BadDrawable", "BadAccess", "BadAlloc", "BadColor", "BadGC", "BadIDChoice", "BadName",
+        "BadLength", "BadImplementation",
+    };
+    if (error.error_code < std::size(names) && names[error.error_code])
+        return QString::fromLatin1(names[error.error_code]);
+    return QStringLiteral("X error %1").arg(error.error_code);
+}
+
+QString connectionFailure(int code)
+{
+    switch (code) {
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
+        return QStringLiteral("an extension it needs is missing");
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+        return QStringLiteral("there is not enough memory");
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
+        return QStringLiteral("a request was too long");
+    case XCB_CONN_CLOSED_PARSE_ERR:
+        return QStringLiteral("the display name cannot be read");
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+        return QStringLiteral("the display has no such screen");
+    default:
+        return QStringLiteral("it cannot be reached, or it refused the connection");
+    }
+}
+
+// Fails with what the X server answered to a checked request, if it refused it.
+void check(xcb_connection_t *connection, xcb_void_cookie_t cookie, const QString &what)
+{
+    if (const auto error = owned(xcb_request_check(connection, cookie)))
+        throw EWallpaperError(QStringLiteral("the X server refused %1 (%2)").arg(what, errorName(*error)));
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const auto reply = owned(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name), nullptr));
+    if (!reply)
+        throw EWallpaperError(QStringLiteral("the X server gave no atom for %1").arg(QLatin1String(name)));
+    return reply->atom;
+}
+
+// The pixmap a root window property names, or 0.
+xcb_pixmap_t pixmapProperty(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t property)
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
+    if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) != 4)
+        return 0;
+    return *static_cast<const xcb_pixmap_t *>(xcb_get_property_value(reply.get()));
+}
+
+// RandR's active monitors on root, when the server has RandR 1.5.
+QList<QRect> randrMonitors(xcb_connection_t *connection, xcb_window_t root, qsizetype &primary)
+{
+    QList<QRect> monitors;
+    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return monitors;
+    const auto version = owned(
+        xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+    if (!version || (version->major_version == 1 && version->minor_version < 5))
+        return monitors;
+    const auto reply =
+        owned(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
+    if (!reply)
+        return monitors;
+    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
+        if (it.data->width == 0 || it.data->height == 0)
+            continue;
+        if (it.data->primary)
+            primary = monitors.size();
+        monitors << QRect(it.data->x, it.data->y, it.data->width, it.data->height);
+    }
+    return monitors;
+}
+
+} // namespace
+
+QString XDisplay::NotX11Reason()
+{
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return QStringLiteral("the session runs on Wayland");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("there is no X display (DISPLAY is not set)");
+    return QString();
+}
+
+XDisplay::XDisplay()
+    : m_name(qEnvironmentVariable("DISPLAY"))
+{
+    if (m_name.isEmpty())
+        throw EWallpaperError(QStringLiteral("there is no X display (DISPLAY is not set)"));
+    int screenNumber = 0;
+    m_connection = xcb_connect(nullptr, &screenNumber);
+    if (const int failure = xcb_connection_has_error(m_connection)) {
+        xcb_disconnect(m_connection);
+        throw EWallpaperError(
+            QStringLiteral("the X display %1 cannot be opened: %2").arg(m_name, connectionFailure(failure)));
+    }
+    auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    m_screen = screens.data;
+}
+
+XDisplay::~XDisplay()
+{
+    xcb_disconnect(m_connection);
+}
+
+ScreenLayout XDisplay::layout() const
+{
+    ScreenLayout layout;
+    layout.Root = QSize(m_screen->width_in_pixels, m_screen->height_in_pixels);
+    layout.Monitors = randrMonitors(m_connection, m_screen->root, layout.Primary);
+    if (layout.Monitors.isEmpty()) {
+        layout.Monitors = {QRect(QPoint(0, 0), layout.Root)};
+        layout.Primary = 0;
+    }
+    return layout;
+}
+
+XPixelFormat XDisplay::rootFormat() const
+{
+    const xcb_setup_t *setup = xcb_get_setup(m_connection);
+    XPixelFormat format;
+    format.MostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    bool found = false;
+    const xcb_format_t *formats = xcb_setup_pixmap_formats(setup);
+    for (int i = 0; i < xcb_setup_pixmap_formats_length(setup); ++i) {
+        if (formats[i].depth == m_screen->root_depth) {
+            format.BitsPerPixel = formats[i].bits_per_pixel;
+            format.ScanlinePad = formats[i].scanline_pad;
+            found = true;
+        }
+    }
+    for (auto depths = xcb_screen_allowed_depths_iterator(m_screen); depths.rem; xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals)) {
+            const xcb_visualtype_t &visual = *visuals.data;
+            if (visual.visual_id != m_screen->root_visual)
+                continue;
+            found = found && (visual._class == XCB_VISUAL_CLASS_TRUE_COLOR
+                              || visual._class == XCB_VISUAL_CLASS_DIRECT_COLOR);
+            format.RedMask = visual.red_mask;
+            format.GreenMask = visual.green_mask;
+            format.BlueMask = visual.blue_mask;
+        }
+    }
+    if (!found || !format.isSupported())
+        throw EWallpaperError(QStringLiteral("the X display %1 has a root window of %2-bit colour, which is not "
+                                             "true colour at 8, 16, 24 or 32 bits a pixel")
+                                  .arg(m_name)
+                                  .arg(m_screen->root_depth));
+    return format;
+}
+
+void XDisplay::setRootPicture(const RowSource &rows)
+{
+    xcb_connection_t *c = m_connection;
+    const xcb_window_t root = m_screen->root;
+    const int width = m_screen->width_in_pixels;
+    const int height = m_screen->height_in_pixels;
+    const XPixelFormat format = rootFormat();
+
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    check(c, xcb_create_pixmap_checked(c, m_screen->root_depth, pixmap, root, quint16(width), quint16(height)),
+          QStringLiteral("a %1x%2 picture for the root window").arg(width).arg(height));
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+
+    // The rows go in bands that fit one request (its header is 24 bytes).
+    const qsizetype stride = format.stride(width);
+    const qsizetype requestBytes = std::min<qsizetype>(qsizetype(xcb_get_maximum_request_length(c)) * 4, MaxBandBytes);
+    const int bandRows = int(std::clamp<qsizetype>((requestBytes - 24) / stride, 1, height));
+    std::vector<char> band(std::size_t(stride * bandRows));
+    std::vector<Rgb32> row(static_cast<std::size_t>(width));
+    std::vector<xcb_void_cookie_t> puts;
+    for (int top = 0; top < height; top += bandRows) {
+        const int count = std::min(bandRows, height - top);
+        for (int i = 0; i < count; ++i) {
+            rows(top + i, row.data());
+            format.packRow(row.data(), width, band.data() + i * stride);
+        }
+        puts.push_back(xcb_put_image_checked(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, quint16(width),
+                                             quint16(count), 0, qint16(top), 0, m_screen->root_depth,
+                                             quint32(stride * count), reinterpret_cast<const quint8 *>(band.data())));
+    }
+    xcb_free_gc(c, gc);
+    for (const xcb_void_cookie_t cookie : puts)
+        check(c, cookie, QStringLiteral("the picture's rows"));
+
+    const xcb_atom_t rootPixmapId = atom(c, "_XROOTPMAP_ID");
+    const xcb_atom_t setRootPixmapId = atom(c, "ESETROOT_PMAP_ID");
+    // No other client changes the root window's background between our
+    // reading of the old pixmap and the publishing of the new one.
+    xcb_grab_server(c);
+    const xcb_pixmap_t old = pixmapProperty(c, root, rootPixmapId);
+    if (old != 0 && old != pixmap && old == pixmapProperty(c, root, setRootPixmapId)) {
+        // Published under both names: kept by a client like us that has
+        // ended, whose resources go with it. Gone already is fine too.
+        owned(xcb_request_check(c, xcb_kill_client_checked(c, old)));
+    }
+    for (const xcb_atom_t property : {rootPixmapId, setRootPixmapId}) {
+        check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap),
+              QStringLiteral("the root window's pixmap properties"));
+    }
+    check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_BACK_PIXMAP, &pixmap),
+          QStringLiteral("the root window's background"));
+    xcb_clear_area(c, 0, root, 0, 0, 0, 0);
+    // The pixmap stays when this connection closes.
+    xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    xcb_ungrab_server(c);
+    const auto sync = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (!sync || xcb_connection_has_error(c))
+        throw EWallpaperError(QStringLiteral("the connection to the X display %1 was lost").arg(m_name));
+}

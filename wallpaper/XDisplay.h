@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/BmpFile.h"
+#include "wallpaper/ScreenLayout.h"
+#include "wallpaper/XPixelFormat.h"
+
+#include <QString>
+
+struct xcb_connection_t;
+struct xcb_screen_t;
+
+// A connection of our own to the X display named by $DISPLAY, through the X
+// protocol alone: the screens' layout and the root window's background.
+class XDisplay {
+public:
+    // Why the desktop session is not one on X11, judged from its
+    // environment; empty when it is: $DISPLAY is set and neither
+    // $WAYLAND_DISPLAY nor an XDG_SESSION_TYPE of wayland says otherwise.
+    static QString NotX11Reason();
+
+    // Opens $DISPLAY; fails with EWallpaperError saying why it cannot.
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay &) = delete;
+    XDisplay &operator=(const XDisplay &) = delete;
+
+    // The root window's size and the monitors on it (RandR's monitors;
+    // without them one monitor over the whole root window).
+    ScreenLayout layout() const;
+
+    // Makes a pixmap of the root window's size from rows, sets it as the root
+    // window's background and publishes it under _XROOTPMAP_ID and
+    // ESETROOT_PMAP_ID, the convention that root-window setters, terminals
+    // and compositors share. The pixmap outlives the program; the one it
+    // replaces is freed when it was published the same way. Fails with
+    // EWallpaperError.
+    void setRootPicture(const RowSource &rows);
+
+private:
+    XPixelFormat rootFormat() const;
+
+    QString m_name;
+    xcb_connection_t *m_connection = nullptr;
+    xcb_screen_t *m_screen = nullptr;
+};
