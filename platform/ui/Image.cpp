@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
+
+#include <utility>
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
@@ -12,14 +15,20 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
 void TImage::ClearPicture()
 {
     m_canvas.reset();
-    m_picture = QImage();
+    m_spare = std::exchange(m_picture, QImage());
     update();
 }
 
 TCanvas &TImage::Canvas()
 {
     if (!m_canvas) {
-        m_picture = QImage(width(), height(), QImage::Format_RGB32);
+        // Reused only when no copy shares it: drawing would copy it first.
+        if (m_spare.size() == size() && m_spare.isDetached()) {
+            m_picture = std::exchange(m_spare, QImage());
+        } else {
+            m_spare = QImage();
+            m_picture = QImage(width(), height(), QImage::Format_RGB32);
+        }
         m_picture.fill(Qt::white);
         m_canvas = std::make_unique<TImageCanvas>(m_picture);
     } else {
@@ -50,7 +59,9 @@ void TImage::SetHeight(int height)
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    const QRect picture(QPoint(0, 0), m_picture.size());
+    for (const QRect &uncovered : QRegion(rect()).subtracted(picture))
+        painter.fillRect(uncovered, palette().window());
     if (HasPicture())
         painter.drawImage(0, 0, m_picture);
 }
