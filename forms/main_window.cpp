@@ -227,9 +227,13 @@ bool TForm1::event(QEvent *event)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && m_onExposed) {
-        // Geometry changes queued with the exposure are handled first.
-        QMetaObject::invokeMethod(
-            this, [this, action = std::exchange(m_onExposed, nullptr)] { Guarded(action); }, Qt::QueuedConnection);
+        // Painted before the window handles its exposure, so that its first
+        // paint shows the picture. Geometry changes queued with the exposure
+        // are handled in the picture's pause for waiting messages; until the
+        // picture is there, they repaint nothing.
+        setUpdatesEnabled(false);
+        const auto repaintWhenDone = qScopeGuard([this] { setUpdatesEnabled(true); });
+        Guarded(std::exchange(m_onExposed, nullptr));
     }
     return QWidget::eventFilter(watched, event);
 }
