@@ -99,10 +99,15 @@ void TForm1::DrawGradient()
     TApplication::ProcessMessages();
     const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
     Image1->ClearPicture();
-    TCanvas &canvas = Image1->Canvas();
+    const int width = Image1->width();
+    const int height = Image1->height();
     const QRect outer = frameGeometry();
-    PaintFill(canvas, Fill(), Image1->width(), Image1->height(), outer.width(), outer.height());
-    DrawFrame(canvas, Image1->width(), Image1->height());
+    // The new bitmap starts white, unless the fill paints over every pixel.
+    TCanvas &canvas = FillCoversPicture(Fill(), width, height, outer.width(), outer.height(), width, height)
+                          ? Image1->CanvasToPaintOver()
+                          : Image1->Canvas();
+    PaintFill(canvas, Fill(), width, height, outer.width(), outer.height());
+    DrawFrame(canvas, width, height);
 }
 
 void TForm1::N5Click()

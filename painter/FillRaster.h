@@ -19,12 +19,23 @@ public:
     // Fails as GradientRamp does when the kind's extent is 0.
     FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth);
 
-    // The extent E of the kind: the fill has the steps 0..E (none when E < 0).
+    // The extent E of fill's kind: the fill has the steps 0..E (none when
+    // E < 0).
+    static qint64 extentOf(const TFillSettings &fill, int sw, int sh, int dw);
     qint64 extent() const { return m_extent; }
     const GradientRamp &ramp() const { return m_ramp; }
 
+    // How paintRow writes pixels: through the caches, or around them, for a
+    // picture too large to stay there, whose rows would otherwise be read in
+    // from memory only to be painted over. Streamed rows are complete for
+    // other threads after finishStreamedRows.
+    enum class Stores { Cached, Streamed };
+
     // Paints picture row y into row, which holds imageWidth pixels.
-    void paintRow(qint64 y, Rgb32 *row) const;
+    void paintRow(qint64 y, Rgb32 *row, Stores stores = Stores::Cached) const;
+    static void finishStreamedRows();
+    // Whether paintRow(y) paints every pixel of the row.
+    bool coversRow(qint64 y) const;
 
 private:
     // One family of parallel lines: step i's line lies at origin + direction * i

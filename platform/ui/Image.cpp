@@ -21,16 +21,28 @@ void TImage::ClearPicture()
 
 TCanvas &TImage::Canvas()
 {
+    return canvas(true);
+}
+
+TCanvas &TImage::CanvasToPaintOver()
+{
+    return canvas(false);
+}
+
+TCanvas &TImage::canvas(bool white)
+{
     if (!m_canvas) {
         // Reused only when no copy shares it: drawing would copy it first.
-        if (m_spare.size() == size() && m_spare.isDetached()) {
+        const bool reused = m_spare.size() == size() && m_spare.isDetached();
+        if (reused) {
             m_picture = std::exchange(m_spare, QImage());
         } else {
             m_spare = QImage();
             m_picture = QImage(width(), height(), QImage::Format_RGB32);
         }
-        m_picture.fill(Qt::white);
-        m_canvas = std::make_unique<TImageCanvas>(m_picture);
+        if (white)
+            m_picture.fill(Qt::white);
+        m_canvas = std::make_unique<TImageCanvas>(m_picture, 0, !reused && !white);
     } else {
         m_canvas->Detach();
     }

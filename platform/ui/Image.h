@@ -30,6 +30,10 @@ public:
     // The canvas of the picture; the caller draws on it and the control
     // shows the result on its next repaint.
     TCanvas &Canvas();
+    // The same, for a caller that paints every pixel of a new picture: the
+    // bitmap it makes is not made white first, and holds whatever its memory
+    // held.
+    TCanvas &CanvasToPaintOver();
 
     void SetAlign(TAlign align);
     void SetWidth(int width);
@@ -40,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TCanvas &canvas(bool white);
     void fitToParent();
 
     TAlign m_align = TAlign::alNone;

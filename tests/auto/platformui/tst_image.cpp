@@ -15,6 +15,7 @@ private slots:
     void cleanup();
 
     void newPictureOfSameSizeIsWhiteInSameMemory();
+    void canvasToPaintOverSkipsTheWhite();
     void copyTakenBeforeKeepsItsPixels();
     void otherSizeGetsWhitePictureOfThatSize_data();
     void otherSizeGetsWhitePictureOfThatSize();
@@ -67,6 +68,15 @@ void TestImage::newPictureOfSameSizeIsWhiteInSameMemory()
     QImage white(120, 90, QImage::Format_RGB32);
     white.fill(Qt::white);
     QCOMPARE(m_image->Picture(), white);
+}
+
+void TestImage::canvasToPaintOverSkipsTheWhite()
+{
+    paintAll(m_image->Canvas(), clRed);
+    m_image->ClearPicture();
+    m_image->CanvasToPaintOver();
+    QVERIFY(m_image->HasPicture());
+    QCOMPARE(m_image->Picture().pixel(60, 45), qRgb(255, 0, 0));
 }
 
 void TestImage::copyTakenBeforeKeepsItsPixels()
