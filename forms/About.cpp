@@ -1,6 +1,7 @@
 #include "forms/About.h"
 
 #include "forms/ProgramIcon.h"
+#include "platform/ui/Placement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -85,6 +86,12 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     OKButton->setDefault(true);
     OKButton->setFocus();
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAboutBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentreOnScreen(*this);
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent *event)

@@ -7,8 +7,8 @@ class QPushButton;
 class QFrame;
 
 // The about box: the program's picture, name, owner and contact lines, and
-// an OK button. OK (or Enter) closes it with Accepted, the title bar's close
-// button with Rejected; Esc does nothing.
+// an OK button, centred on the screen. OK (or Enter) closes it with Accepted,
+// the title bar's close button with Rejected; Esc does nothing.
 class TAboutBox : public QDialog {
     Q_OBJECT
 
@@ -26,6 +26,7 @@ public:
     QPushButton *OKButton;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };
 

@@ -6,14 +6,19 @@
 #include "platform/ui/BitButton.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpeedButton.h"
 #include "settings/FillStore.h"
 #include "settings/ProgramDir.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QScreen>
-#include <QToolButton>
+#include <QStyleOptionGroupBox>
+
+#include <algorithm>
 
 TDlgPattern *DlgPattern = nullptr;
 
@@ -38,17 +43,37 @@ QFont dialogFont()
     return font;
 }
 
-// A raised push button drawn by the dialog that never takes the keyboard focus.
 QToolButton *makeSpeedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &bounds)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new TSpeedButton(parent);
     button->setObjectName(name);
     button->setText(caption);
-    button->setAutoRaise(false);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(bounds);
     return button;
 }
+
+// A group box's caption starts this far in from its left edge.
+constexpr int GroupBoxCaptionInset = 8;
+
+// The application's style, with a left-aligned group box caption set in by
+// GroupBoxCaptionInset where the style puts it at the very edge.
+class GroupBoxCaptionStyle : public QProxyStyle {
+    Q_OBJECT
+
+public:
+    GroupBoxCaptionStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+        if (control == CC_GroupBox && box && (part == SC_GroupBoxLabel || part == SC_GroupBoxCheckBox) &&
+            (box->textAlignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft)
+            rect.moveLeft(std::max(rect.left(), box->rect.left() + GroupBoxCaptionInset));
+        return rect;
+    }
+};
 
 QLabel *makeSwatch(QWidget *parent, const QString &name, const QRect &bounds)
 {
@@ -77,6 +102,9 @@ TDlgPattern::TDlgPattern(QWidget *parent) : QDialog(parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral("Заливка : "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *captionStyle = new GroupBoxCaptionStyle;
+    captionStyle->setParent(GroupBox1);
+    GroupBox1->setStyle(captionStyle);
     GroupBox1->setGeometry(0, 0, 634, 395);
     Image1 = new TImage(GroupBox1);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -208,3 +236,5 @@ void TDlgPattern::SpeedButton3Click()
     SaveBitmapToFile(Image1->Picture(), BmpFileName);
     RecordBmpFileName(BmpFileName);
 }
+
+#include "Dlgptrn.moc"

@@ -121,10 +121,15 @@ void TForm1::DrawGradient()
     TApplication::ProcessMessages();
     const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
     Image1->ClearPicture();
-    TCanvas &canvas = Image1->Canvas();
+    const int width = Image1->width();
+    const int height = Image1->height();
     const QRect outer = frameGeometry();
-    PaintFill(canvas, Fill(), Image1->width(), Image1->height(), outer.width(), outer.height());
-    DrawFrame(canvas, Image1->width(), Image1->height());
+    // The new bitmap starts white, unless the fill paints over every pixel.
+    TCanvas &canvas = FillCoversPicture(Fill(), width, height, outer.width(), outer.height(), width, height)
+                          ? Image1->CanvasToPaintOver()
+                          : Image1->Canvas();
+    PaintFill(canvas, Fill(), width, height, outer.width(), outer.height());
+    DrawFrame(canvas, width, height);
 }
 
 void TForm1::N5Click()
@@ -261,9 +266,13 @@ bool TForm1::event(QEvent *event)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && m_onExposed) {
-        // Geometry changes queued with the exposure are handled first.
-        QMetaObject::invokeMethod(
-            this, [this, action = std::exchange(m_onExposed, nullptr)] { Guarded(action); }, Qt::QueuedConnection);
+        // Painted before the window handles its exposure, so that its first
+        // paint shows the picture. Geometry changes queued with the exposure
+        // are handled in the picture's pause for waiting messages; until the
+        // picture is there, they repaint nothing.
+        setUpdatesEnabled(false);
+        const auto repaintWhenDone = qScopeGuard([this] { setUpdatesEnabled(true); });
+        Guarded(std::exchange(m_onExposed, nullptr));
     }
     return QWidget::eventFilter(watched, event);
 }

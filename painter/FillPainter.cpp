@@ -4,6 +4,11 @@
 
 namespace {
 
+// A band of more bytes than this, in memory written before, is painted
+// around the processor's caches (FillRaster::Stores): at the size of a large
+// screen, in a window, that takes about half the time.
+constexpr qsizetype StreamedBandBytes = 16 * 1024 * 1024;
+
 // Where the last line of the fill ends, which is where the pen is left.
 QPoint lastLineEnd(TFillKind kind, qint64 e, int sw, int sh, int dw, int dh)
 {
@@ -34,12 +39,28 @@ void PaintFill(TCanvas &Canvas, const TFillSettings &Fill, int SW, int SH, int D
     const FillRaster raster(Fill, SW, SH, DW, DH, band.width);
     if (raster.extent() < 0)
         return;
+    const bool streamed =
+        !band.fresh && qsizetype(band.height) * band.stride * qsizetype(sizeof(Rgb32)) > StreamedBandBytes;
+    const FillRaster::Stores stores = streamed ? FillRaster::Stores::Streamed : FillRaster::Stores::Cached;
     for (int y = 0; y < band.height; ++y)
-        raster.paintRow(qint64(y) + band.firstRow, band.row(y));
+        raster.paintRow(qint64(y) + band.firstRow, band.row(y), stores);
+    if (streamed)
+        FillRaster::finishStreamedRows();
 
     Canvas.Pen.Color = raster.ramp().colorAt(raster.extent());
     const QPoint end = lastLineEnd(PaintedKind(Fill.Orientation), raster.extent(), SW, SH, DW, DH);
     Canvas.MoveTo(end.x(), end.y());
+}
+
+bool FillCoversPicture(const TFillSettings &Fill, int SW, int SH, int DW, int DH, int Width, int Height)
+{
+    if (FillRaster::extentOf(Fill.Orientation, SW, SH, DW) <= 0)
+        return false;
+    const FillRaster raster(Fill, SW, SH, DW, DH, Width);
+    for (int y = 0; y < Height; ++y)
+        if (!raster.coversRow(y))
+            return false;
+    return true;
 }
 
 void DrawFrame(TCanvas &Canvas, int FW, int FH)

@@ -11,6 +11,11 @@
 // anything, when E is 0; draws nothing when E is negative.
 void PaintFill(TCanvas &Canvas, const TFillSettings &Fill, int SW, int SH, int DW, int DH);
 
+// Whether PaintFill with these extents paints every pixel of a Width x Height
+// picture, so that what the picture held before cannot show. False when
+// PaintFill would fail or draw nothing.
+bool FillCoversPicture(const TFillSettings &Fill, int SW, int SH, int DW, int DH, int Width, int Height);
+
 // Draws the sunken bevel frame with far corner (fw, fh): left and top edges in
 // clBtnShadow, right and bottom edges in white, with a 2-pixel pen.
 void DrawFrame(TCanvas &Canvas, int FW, int FH);

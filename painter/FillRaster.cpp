@@ -3,12 +3,57 @@
 #include <algorithm>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-void fillSpan(Rgb32 *row, qint64 begin, qint64 end, Rgb32 colour)
+#ifdef __SSE2__
+bool streamAligned(const Rgb32 *pixel)
 {
-    if (begin < end)
-        std::fill(row + begin, row + end, colour);
+    return reinterpret_cast<quintptr>(pixel) % sizeof(__m128i) == 0;
+}
+#endif
+
+void fillSpan(Rgb32 *row, qint64 begin, qint64 end, Rgb32 colour, FillRaster::Stores stores)
+{
+    Rgb32 *at = row + begin;
+    Rgb32 *const stop = row + end;
+#ifdef __SSE2__
+    if (stores == FillRaster::Stores::Streamed) {
+        while (at < stop && !streamAligned(at))
+            *at++ = colour;
+        const __m128i four = _mm_set1_epi32(int(colour));
+        for (; stop - at >= 4; at += 4)
+            _mm_stream_si128(reinterpret_cast<__m128i *>(at), four);
+    }
+#else
+    Q_UNUSED(stores);
+#endif
+    if (at < stop)
+        std::fill(at, stop, colour);
+}
+
+void copySpan(const Rgb32 *from, Rgb32 *row, qint64 begin, qint64 end, FillRaster::Stores stores)
+{
+    const Rgb32 *source = from + begin;
+    Rgb32 *at = row + begin;
+    Rgb32 *const stop = row + end;
+#ifdef __SSE2__
+    if (stores == FillRaster::Stores::Streamed) {
+        while (at < stop && !streamAligned(at))
+            *at++ = *source++;
+        for (; stop - at >= 4; at += 4, source += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i *>(source));
+            _mm_stream_si128(reinterpret_cast<__m128i *>(at), four);
+        }
+    }
+#else
+    Q_UNUSED(stores);
+#endif
+    if (at < stop)
+        std::copy(source, source + (stop - at), at);
 }
 
 } // namespace
@@ -91,7 +136,14 @@ FillRaster::FillRaster(const TFillSettings &fill, int sw, int sh, int dw, int dh
     }
 }
 
-void FillRaster::paintRow(qint64 y, Rgb32 *row) const
+void FillRaster::finishStreamedRows()
+{
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
+}
+
+void FillRaster::paintRow(qint64 y, Rgb32 *row, Stores stores) const
 {
     if (m_extent < 0)
         return;
@@ -118,10 +170,7 @@ void FillRaster::paintRow(qint64 y, Rgb32 *row) const
             vEnd = std::partition_point(first, last, [&](qint64 s) { return s > rowStep; }) - m_columnStep.begin();
         }
         // Covered columns outside the horizontal line's span keep their vertical colour too.
-        const auto copy = [&](qint64 b, qint64 e) {
-            if (b < e)
-                std::copy(m_columnColor.begin() + b, m_columnColor.begin() + e, row + b);
-        };
+        const auto copy = [&](qint64 b, qint64 e) { copySpan(m_columnColor.data(), row, b, e, stores); };
         if (rowStep < 0) {
             copy(vBegin, vEnd);
         } else {
@@ -134,9 +183,34 @@ void FillRaster::paintRow(qint64 y, Rgb32 *row) const
         return;
     const Rgb32 colour = pixelAt(rowStep);
     if (vBegin < vEnd) {
-        fillSpan(row, hBegin, std::min(hEnd, vBegin), colour);
-        fillSpan(row, std::max(hBegin, vEnd), hEnd, colour);
+        fillSpan(row, hBegin, std::min(hEnd, vBegin), colour, stores);
+        fillSpan(row, std::max(hBegin, vEnd), hEnd, colour, stores);
     } else {
-        fillSpan(row, hBegin, hEnd, colour);
+        fillSpan(row, hBegin, hEnd, colour, stores);
     }
+}
+
+bool FillRaster::coversRow(qint64 y) const
+{
+    if (m_extent < 0)
+        return m_width == 0;
+    // The vertical lines cover one range of columns in the rows they span,
+    // the row's horizontal line another; together they must reach from the
+    // first column to the last.
+    qint64 begin[2] = {0, 0};
+    qint64 end[2] = {0, 0};
+    if (m_vertical.present && m_vertical.spans(y)) {
+        begin[0] = m_coveredBegin;
+        end[0] = m_coveredEnd;
+    }
+    if (m_horizontal.present && m_horizontal.latestStepAt(y) >= 0) {
+        begin[1] = std::clamp<qint64>(m_horizontal.spanBegin, 0, m_width);
+        end[1] = std::clamp<qint64>(m_horizontal.spanEnd, 0, m_width);
+    }
+    qint64 reached = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < 2; ++i)
+            if (begin[i] < end[i] && begin[i] <= reached)
+                reached = std::max(reached, end[i]);
+    return reached >= m_width;
 }

@@ -30,8 +30,17 @@ public:
     qint64 extent() const { return m_extent; }
     const GradientRamp &ramp() const { return m_ramp; }
 
+    // How paintRow writes pixels: through the caches, or around them, for a
+    // picture too large to stay there, whose rows would otherwise be read in
+    // from memory only to be painted over. Streamed rows are complete for
+    // other threads after finishStreamedRows.
+    enum class Stores { Cached, Streamed };
+
     // Paints picture row y into row, which holds imageWidth pixels.
-    void paintRow(qint64 y, Rgb32 *row) const;
+    void paintRow(qint64 y, Rgb32 *row, Stores stores = Stores::Cached) const;
+    static void finishStreamedRows();
+    // Whether paintRow(y) paints every pixel of the row.
+    bool coversRow(qint64 y) const;
 
 private:
     // One family of parallel lines: step i's line lies at origin + direction * i

@@ -23,6 +23,10 @@ struct PixelBand {
     int height = 0;
     qsizetype stride = 0;
     int firstRow = 0;
+    // Memory the system has just handed out and nothing has written yet:
+    // the system zeroes each page in the caches on its first write, so it is
+    // best written through them.
+    bool fresh = false;
 
     Rgb32 *row(int y) const { return pixels + qsizetype(y) * stride; }
 };

@@ -2,7 +2,10 @@
 
 #include "platform/Color.h"
 #include "platform/Exceptions.h"
+#include "platform/ui/Placement.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -59,6 +62,47 @@ Rgb32 applicationPaletteColor(int index)
 
 SystemColorSource previousColorSource = nullptr;
 
+// The width a window manager's title bar needs to show all of window's
+// caption. Title bars set it in bold and centre it on the bar, between the
+// window icon on one side and the minimize, maximize and close buttons on the
+// other, each about as wide as the bar is high: so it needs the buttons' room
+// on both of its sides, and a margin.
+int captionWidth(const QWidget &window)
+{
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int titleBarHeight = metrics.height() + 6;
+    return metrics.horizontalAdvance(window.windowTitle()) + 7 * titleBarHeight;
+}
+
+// A message box with the application title as caption, centred on the screen
+// and wide enough for its caption.
+class MessageBox : public QMessageBox {
+    Q_OBJECT
+
+public:
+    MessageBox(QMessageBox::Icon icon, const QString &text)
+        : QMessageBox(icon, TApplication::Title(), text, QMessageBox::Ok)
+    {
+        // The box takes the width its layout asks for when it is shown; a
+        // row of nothing as wide as the caption needs joins the text and
+        // the buttons there.
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            const QMargins margins = grid->contentsMargins();
+            grid->addItem(new QSpacerItem(captionWidth(*this) - margins.left() - margins.right(), 0),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        CentreOnScreen(*this);
+    }
+};
+
 QString errorBoxText(const QString &message)
 {
     if (!message.isEmpty() && message.back().unicode() > u'.')
@@ -109,7 +153,7 @@ void TApplication::ProcessMessages()
 
 void TApplication::ShowException(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, Title(), errorBoxText(message), QMessageBox::Ok);
+    MessageBox box(QMessageBox::Critical, errorBoxText(message));
     box.exec();
 }
 
@@ -125,7 +169,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
 
 void ShowMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, TApplication::Title(), text, QMessageBox::Ok);
+    MessageBox box(QMessageBox::NoIcon, text);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -156,3 +200,5 @@ TCursor CursorOf(const QWidget &window)
                ? TCursor::crHourGlass
                : TCursor::crDefault;
 }
+
+#include "Application.moc"

@@ -25,9 +25,10 @@ public:
     // Dispatches every event already waiting, then returns without waiting.
     static void ProcessMessages();
 
-    // Shows the error box: error icon, one "OK" button, the title as
-    // caption, and the message with a full stop added when its last
-    // character comes after '.' in the character table.
+    // Shows the error box, centred on the screen as every message box is:
+    // error icon, one "OK" button, the title as caption, and the message
+    // with a full stop added when its last character comes after '.' in the
+    // character table.
     static void ShowException(const QString &message);
 
     // Last line of defence: an exception that escaped a handler is shown
@@ -36,7 +37,8 @@ public:
 };
 
 // A modal message box centred on the screen: the title as caption, the text,
-// no icon and one "OK" button that both Enter and Esc press.
+// no icon and one "OK" button that both Enter and Esc press. Message boxes
+// are wide enough for the window manager to show all of their caption.
 void ShowMessage(const QString &text);
 
 // Shows what escaped the current exception handler in the error box.

@@ -9,11 +9,17 @@ constexpr int GlyphLeft = 2;
 
 } // namespace
 
-TBitBtn::TBitBtn(TBitBtnKind kind, QWidget *parent) : QPushButton(parent)
+TBitBtn::TBitBtn(TBitBtnKind kind, QWidget *parent) : QPushButton(parent), m_kind(kind)
 {
-    const bool ok = kind == TBitBtnKind::bkOK;
-    setText(ok ? QStringLiteral("OK") : QStringLiteral("Cancel"));
-    setIcon(style()->standardIcon(ok ? QStyle::SP_DialogOkButton : QStyle::SP_DialogCancelButton));
+    setText(kind == TBitBtnKind::bkOK ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+}
+
+void TBitBtn::showEvent(QShowEvent *event)
+{
+    if (icon().isNull())
+        setIcon(style()->standardIcon(m_kind == TBitBtnKind::bkOK ? QStyle::SP_DialogOkButton
+                                                                   : QStyle::SP_DialogCancelButton));
+    QPushButton::showEvent(event);
 }
 
 void TBitBtn::paintEvent(QPaintEvent *)

@@ -6,7 +6,9 @@ enum class TBitBtnKind { bkOK, bkCancel };
 
 // A push button of a standard kind: the toolkit's caption and icon for it,
 // the icon 2 pixels from the left edge and the caption centred in the space
-// to its right.
+// to its right. The icon comes from the icon theme, whose first reading takes
+// milliseconds: a button takes it when it is first shown, so that making a
+// dialog that stays hidden does not wait for it.
 class TBitBtn : public QPushButton {
     Q_OBJECT
 
@@ -14,5 +16,9 @@ public:
     TBitBtn(TBitBtnKind kind, QWidget *parent);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    TBitBtnKind m_kind;
 };

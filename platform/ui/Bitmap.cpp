@@ -6,16 +6,19 @@
 
 namespace {
 
-PixelBand bandOf(QImage &image, int firstRow)
+PixelBand bandOf(QImage &image, int firstRow, bool freshMemory = false)
 {
     Q_ASSERT(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32);
     return PixelBand{reinterpret_cast<Rgb32 *>(image.bits()), image.width(), image.height(),
-                     image.bytesPerLine() / qsizetype(sizeof(Rgb32)), firstRow};
+                     image.bytesPerLine() / qsizetype(sizeof(Rgb32)), firstRow, freshMemory};
 }
 
 } // namespace
 
-TImageCanvas::TImageCanvas(QImage &image, int firstRow) : TCanvas(bandOf(image, firstRow)), m_image(image) {}
+TImageCanvas::TImageCanvas(QImage &image, int firstRow, bool freshMemory)
+    : TCanvas(bandOf(image, firstRow, freshMemory)), m_image(image)
+{
+}
 
 void TImageCanvas::Detach()
 {

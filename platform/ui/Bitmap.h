@@ -7,10 +7,11 @@
 
 // A canvas on the pixels of a 32-bit image (Format_RGB32 or Format_ARGB32)
 // that it does not own; the image may hold a band of the picture whose row 0
-// is picture row firstRow.
+// is picture row firstRow. freshMemory: the image was just made and nothing
+// has written its pixels yet (PixelBand::fresh).
 class TImageCanvas : public TCanvas {
 public:
-    explicit TImageCanvas(QImage &image, int firstRow = 0);
+    explicit TImageCanvas(QImage &image, int firstRow = 0, bool freshMemory = false);
 
     // Copies of the image share its pixels until one of them changes; this
     // gives the image pixels of its own again, so that drawing from now on

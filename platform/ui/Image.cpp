@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
+
+#include <utility>
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
@@ -12,16 +15,34 @@ TImage::TImage(QWidget *parent) : QWidget(parent)
 void TImage::ClearPicture()
 {
     m_canvas.reset();
-    m_picture = QImage();
+    m_spare = std::exchange(m_picture, QImage());
     update();
 }
 
 TCanvas &TImage::Canvas()
 {
+    return canvas(true);
+}
+
+TCanvas &TImage::CanvasToPaintOver()
+{
+    return canvas(false);
+}
+
+TCanvas &TImage::canvas(bool white)
+{
     if (!m_canvas) {
-        m_picture = QImage(width(), height(), QImage::Format_RGB32);
-        m_picture.fill(Qt::white);
-        m_canvas = std::make_unique<TImageCanvas>(m_picture);
+        // Reused only when no copy shares it: drawing would copy it first.
+        const bool reused = m_spare.size() == size() && m_spare.isDetached();
+        if (reused) {
+            m_picture = std::exchange(m_spare, QImage());
+        } else {
+            m_spare = QImage();
+            m_picture = QImage(width(), height(), QImage::Format_RGB32);
+        }
+        if (white)
+            m_picture.fill(Qt::white);
+        m_canvas = std::make_unique<TImageCanvas>(m_picture, 0, !reused && !white);
     } else {
         m_canvas->Detach();
     }
@@ -50,7 +71,9 @@ void TImage::SetHeight(int height)
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    const QRect picture(QPoint(0, 0), m_picture.size());
+    for (const QRect &uncovered : QRegion(rect()).subtracted(picture))
+        painter.fillRect(uncovered, palette().window());
     if (HasPicture())
         painter.drawImage(0, 0, m_picture);
 }

@@ -9,10 +9,11 @@
 
 enum class TAlign { alNone, alClient };
 
-// A picture control: shows its bitmap unscaled at its top-left corner.
-// Asking for the canvas while it has no picture first makes a white bitmap of
-// exactly the control's current size. With alClient it keeps covering its
-// parent's whole client area.
+// A picture control: shows its bitmap unscaled at its top-left corner, and
+// its background colour where the bitmap does not reach. Asking for the
+// canvas while it has no picture first makes a white bitmap of exactly the
+// control's current size. With alClient it keeps covering its parent's whole
+// client area.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -21,11 +22,18 @@ public:
 
     bool HasPicture() const { return !m_picture.isNull(); }
     const QImage &Picture() const { return m_picture; }
-    // Drops the picture (Picture := nil).
+    // Drops the picture (Picture := nil). Its pixel memory is kept for the
+    // next bitmap Canvas() makes, when that has the same size and no copy of
+    // the picture still shares the pixels: a picture the size of a large
+    // screen costs more to place in fresh memory than to paint.
     void ClearPicture();
     // The canvas of the picture; the caller draws on it and the control
     // shows the result on its next repaint.
     TCanvas &Canvas();
+    // The same, for a caller that paints every pixel of a new picture: the
+    // bitmap it makes is not made white first, and holds whatever its memory
+    // held.
+    TCanvas &CanvasToPaintOver();
 
     void SetAlign(TAlign align);
     void SetWidth(int width);
@@ -36,9 +44,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TCanvas &canvas(bool white);
     void fitToParent();
 
     TAlign m_align = TAlign::alNone;
     QImage m_picture;
+    // The pixels of the picture last dropped, for the next one.
+    QImage m_spare;
     std::unique_ptr<TImageCanvas> m_canvas;
 };

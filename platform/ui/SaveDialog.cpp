@@ -3,8 +3,12 @@
 #include "platform/ui/QtUserSettings.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QTreeView>
 
 namespace {
 
@@ -23,10 +27,11 @@ public:
         if (m_createPrompt && !files.isEmpty()) {
             const QFileInfo info(files.first());
             if (!info.exists() && !info.fileName().isEmpty()) {
+                // Enter creates it: a name typed and confirmed twice is saved.
                 const auto answer = QMessageBox::question(
                     this, windowTitle(),
                     tr("%1 does not exist.\nDo you want to create it?").arg(info.fileName()),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
                 if (answer != QMessageBox::Yes)
                     return;
             }
@@ -37,6 +42,52 @@ public:
 private:
     bool m_createPrompt;
 };
+
+// Tells a file's type, and picks its icon, by its name alone. Qt's own
+// provider reads a file whose name does not settle its type, and a file
+// whose read waits (/proc/kmsg, a file another program holds a lease on)
+// would hold up the dialog for good.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::icon(info);
+        const QMimeType type = typeByName(info);
+        return QIcon::fromTheme(type.iconName(),
+                                QIcon::fromTheme(type.genericIconName(), QFileIconProvider::icon(File)));
+    }
+
+    QString type(const QFileInfo &info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        const QMimeType type = typeByName(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    static QMimeType typeByName(const QFileInfo &info)
+    {
+        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+};
+
+// A dialog of fixed size shows the Name, Size, Type and Date columns in
+// full: the name takes what the others, fitted to their contents, leave.
+void fitColumnsToWidth(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    QHeaderView *header = view->header();
+    header->setStretchLastSection(false);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+}
 
 // The Qt name filters of a "description|pattern|..." text.
 QStringList nameFilters(const QString &filter)
@@ -55,8 +106,11 @@ bool TSaveDialog::Execute(QWidget *parent)
     // Outlives the dialog, which stores its history and view for Qt when it
     // goes away.
     const QtUserSettingsDiverted diverted;
+    // Outlives the dialog too, whose file model uses it to the end.
+    NameOnlyIconProvider iconProvider;
     CreatePromptDialog dialog(parent, Options.testFlag(ofCreatePrompt));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&iconProvider);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !Options.testFlag(ofOverwritePrompt));
@@ -69,8 +123,10 @@ bool TSaveDialog::Execute(QWidget *parent)
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
     dialog.setSizeGripEnabled(Options.testFlag(ofEnableSizing));
-    if (!Options.testFlag(ofEnableSizing))
+    if (!Options.testFlag(ofEnableSizing)) {
         dialog.setFixedSize(dialog.sizeHint());
+        fitColumnsToWidth(dialog);
+    }
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -6,13 +6,18 @@
 class QWidget;
 
 // A save dialog: Qt's own widget file dialog, set up afresh for every
-// Execute from the fields below.
+// Execute from the fields below. It never opens the files it lists: their
+// types and icons come from their names.
 class TSaveDialog {
 public:
     enum TOption {
-        ofOverwritePrompt = 0x1, // confirm before replacing an existing file
-        ofCreatePrompt = 0x2,    // confirm before a new file is created; "No" keeps the dialog open
-        ofEnableSizing = 0x4,    // the dialog can be resized
+        // Confirm before replacing an existing file; "No" is the default.
+        ofOverwritePrompt = 0x1,
+        // Confirm before a new file is created; "Yes" is the default, "No"
+        // keeps the dialog open.
+        ofCreatePrompt = 0x2,
+        // The dialog can be resized; without it, its columns fit its width.
+        ofEnableSizing = 0x4,
     };
     Q_DECLARE_FLAGS(TOptions, TOption)
 

@@ -4,7 +4,8 @@
 #   e2e_corvel.sh CORVEL BMP_MATCHES_FILL
 # Starts the program in a temporary folder with a prepared Corvel.ini, opens
 # the popup menu from the keyboard, saves the picture through the popup menu
-# and the save dialog, checks the file and the recorded name, hides the title
+# and the save dialog, checks the file and the recorded name and that
+# "Готово ..." and the about box are centred on the screen, hides the title
 # bar and checks that the gradient covers the whole screen, then closes the
 # program from the menu. Every wait is bounded; every process it starts is
 # ended on the way out.
@@ -54,6 +55,19 @@ active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 active_named() { [ "$(active_name)" = "$1" ]; }
 file_exists() { [ -s "$1" ]; }
 
+# Whether window $1's frame is centred on the screen, to the pixel.
+centred() {
+  local extents left right top bottom
+  xsession_window_geometry "$1"
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')
+  [ -n "$extents" ] || return 1
+  IFS=', ' read -r left right top bottom <<<"$extents"
+  # Twice the distance between the frame's centre and the screen's.
+  local dx=$((2 * (X - left) + left + WIDTH + right - screen_width))
+  local dy=$((2 * (Y - top) + top + HEIGHT + bottom - screen_height))
+  ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
+}
+
 # Opens the popup menu over the picture and chooses item number $1 (counted
 # from 1, separators skipped) with the keyboard.
 choose_from_menu() {
@@ -102,6 +116,8 @@ xsession_wait_until 20 not_save_dialog || fail "no confirmation of the new file'
 xdotool key alt+y
 xsession_wait_until 30 file_exists "$work/picture.BMP" || fail "picture.BMP was not written"
 xsession_wait_until 20 active_named Corvel || fail "no \"Готово ...\" message after saving"
+xsession_wait_until 10 centred "$(xdotool getactivewindow)" ||
+  fail "the message is not centred on the screen (client ${WIDTH}x${HEIGHT} at ${X},${Y})"
 xdotool key Return
 xsession_wait_until 20 active_is "$main" || fail "the message did not close"
 
@@ -109,6 +125,14 @@ step "check the file and the settings"
 "$checker" "$work/picture.BMP" "$client_width" "$client_height" clRed clBlue 0 "$screen_width" "$screen_height" ||
   fail "picture.BMP is not the fill at the client size ${client_width}x${client_height}"
 grep -qxF "NameFBMP_WALL=$work/picture.BMP" "$work/Corvel.ini" || fail "Corvel.ini does not name picture.BMP"
+
+step "about box"
+choose_from_menu 7
+xsession_wait_until 20 active_named About || fail "the about box did not open"
+xsession_wait_until 10 centred "$(xdotool getactivewindow)" ||
+  fail "the about box is not centred on the screen (client ${WIDTH}x${HEIGHT} at ${X},${Y})"
+xdotool key Return
+xsession_wait_until 20 active_is "$main" || fail "the about box did not close"
 
 step "hide the title bar"
 choose_from_menu 5

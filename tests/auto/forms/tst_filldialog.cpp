@@ -41,6 +41,7 @@ private slots:
 
     void firstOpeningWithoutSettings();
     void layout();
+    void captionsSitWhereButtonsAndGroupBoxesPutThem();
     void keysCloseTheDialog_data();
     void keysCloseTheDialog();
     void centredFirstThenWhereLeft();
@@ -153,6 +154,43 @@ void TestFillDialog::layout()
     QVERIFY(!d.OKBtn->icon().isNull() && !d.CancelBtn->icon().isNull());
     QCOMPARE(focused, d.OKBtn);
     QCOMPARE(tabChain, (QList<QWidget *>{d.OKBtn, d.CancelBtn, d.CB1}));
+}
+
+namespace {
+
+// The columns, left to right, in which image has a pixel much darker than
+// its middle row's first, taken as the background: where text and glyphs
+// are, away from a frame `inset` pixels wide.
+QList<int> darkColumns(const QImage &image, int inset)
+{
+    const QColor background = image.pixelColor(inset, image.height() / 2);
+    QList<int> columns;
+    for (int x = inset; x < image.width() - inset; ++x)
+        for (int y = inset; y < image.height() - inset; ++y)
+            if (image.pixelColor(x, y).lightness() < background.lightness() - 100) {
+                columns << x;
+                break;
+            }
+    return columns;
+}
+
+} // namespace
+
+void TestFillDialog::captionsSitWhereButtonsAndGroupBoxesPutThem()
+{
+    // The save button's glyph and caption sit together in its middle.
+    const QImage button = m_dialog->SpeedButton3->grab().toImage();
+    const QList<int> content = darkColumns(button, 3);
+    QVERIFY(!content.isEmpty());
+    const int leftGap = content.first();
+    const int rightGap = button.width() - 1 - content.last();
+    QVERIFY2(qAbs(leftGap - rightGap) <= 2, qPrintable(QStringLiteral("gaps %1 and %2").arg(leftGap).arg(rightGap)));
+
+    // The group box caption keeps a group box caption's inset.
+    const QImage caption = m_dialog->GroupBox1->grab(QRect(0, 0, 200, 14)).toImage();
+    const QList<int> text = darkColumns(caption, 0);
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(text.first() >= 8 && text.first() <= 10, qPrintable(QString::number(text.first())));
 }
 
 void TestFillDialog::keysCloseTheDialog_data()

@@ -41,6 +41,7 @@ private slots:
     void keyboardOpensMenu();
     void newWithOkPaintsChosenFillAtCurrentSize();
     void newWithCancelChangesNothing();
+    void pictureKeepsItsMemoryWhileItsSizeStays();
     void saveWritesPictureOfCurrentClientArea_data();
     void saveWritesPictureOfCurrentClientArea();
     void decliningCreationKeepsSaveDialogOpen();
@@ -218,6 +219,52 @@ void TestMainWindowCommands::newWithCancelChangesNothing()
     const QByteArray settings = form.sandbox.settings();
     QVERIFY(settings.contains("Orientation=3"));
     QVERIFY(settings.contains("NameFBMP_WALL=" + preview.toUtf8()));
+}
+
+void TestMainWindowCommands::pictureKeepsItsMemoryWhileItsSizeStays()
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.sandbox.writeSettings("TopColor=clRed\nBottomColor=clLime\nOrientation=3\n");
+    form.start();
+    const uchar *pixels = form->Image1->Picture().constBits();
+
+    form->N5->trigger();
+    QCOMPARE(form->Image1->Picture().constBits(), pixels);
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+
+    WhenModal(ModalOf<TDlgPattern>(), [](QWidget *w) {
+        auto *dialog = static_cast<TDlgPattern *>(w);
+        QTest::keyClick(dialog->CB1, Qt::Key_Home);
+        dialog->OKBtn->click();
+    });
+    form->N7->trigger();
+    QCOMPARE(FillOf(*form), (TFillSettings{clRed, clLime, fkVertical}));
+    QCOMPARE(form->Image1->Picture().constBits(), pixels);
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+
+    // A new size gets a picture of its own, which the next Refresh keeps.
+    form->showNormal();
+    form->resize(333, 222);
+    QTRY_COMPARE(form->Image1->size(), QSize(333, 222));
+    form->N5->trigger();
+    const uchar *resized = form->Image1->Picture().constBits();
+    form->N5->trigger();
+    QCOMPARE(form->Image1->Picture().constBits(), resized);
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+
+    // A picture that failed for want of rows leaves nothing behind.
+    form->resize(333, 0);
+    QTRY_COMPARE(form->Image1->size(), QSize(333, 0));
+    SeenMessage error;
+    AnswerMessageBox(error);
+    form->N5->trigger();
+    QVERIFY(error.shown);
+    QCOMPARE(form->Image1->Picture().height(), 0);
+    form->resize(333, 222);
+    QTRY_COMPARE(form->Image1->size(), QSize(333, 222));
+    form->N5->trigger();
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
 }
 
 void TestMainWindowCommands::saveWritesPictureOfCurrentClientArea_data()

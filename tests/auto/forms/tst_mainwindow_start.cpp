@@ -21,6 +21,7 @@ private slots:
 
     void freshStartPaintsVerticalAquaToBlue();
     void installedProgramUsesUserFolders();
+    void firstPaintShowsThePicture();
     void startWithStoredKind_data();
     void startWithStoredKind();
     void badStoredColourStopsStartUp_data();
@@ -81,6 +82,43 @@ void TestMainWindowStart::installedProgramUsesUserFolders()
     QCOMPARE(AppDir, bin);
     QCOMPARE(form->SD1.InitialDir, form.sandbox.path(QStringLiteral("home/Pictures/")));
     QCOMPARE(FillOf(*form), (TFillSettings{clRed, clBlue, fkHorizontal}));
+}
+
+namespace {
+
+// Notes, for each time a picture control paints, whether it had a picture.
+class PaintWatch : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PaintWatch(TImage &image) : m_image(image) { image.installEventFilter(this); }
+
+    QList<bool> hadPicture;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_image && event->type() == QEvent::Paint)
+            hadPicture << m_image.HasPicture();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TImage &m_image;
+};
+
+} // namespace
+
+void TestMainWindowStart::firstPaintShowsThePicture()
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.create();
+    const PaintWatch watch(*form->Image1);
+    form.show();
+    QTRY_VERIFY(!watch.hadPicture.isEmpty());
+    QCOMPARE(watch.hadPicture.first(), true);
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
 }
 
 void TestMainWindowStart::startWithStoredKind_data()

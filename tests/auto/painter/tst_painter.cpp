@@ -1,5 +1,6 @@
 #include "LineByLineFill.h"
 #include "painter/FillPainter.h"
+#include "painter/FillRaster.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Bitmap.h"
 #include "testutil/ImageDifference.h"
@@ -50,6 +51,11 @@ private slots:
     void sameAsLineByLine_data();
     void sameAsLineByLine();
     void bandsPaintLikeTheWholePicture();
+    void streamedRowsLikeCachedRows_data();
+    void streamedRowsLikeCachedRows();
+    void screenSizedPictureLikeItsBands();
+    void coversPictureWhenNoPixelIsLeft_data();
+    void coversPictureWhenNoPixelIsLeft();
 };
 
 void TestPainter::roundsTiesToEven_data()
@@ -272,6 +278,92 @@ void TestPainter::bandsPaintLikeTheWholePicture()
         PaintFill(bandCanvas, fill, 50, 40, 54, 47);
         DrawFrame(bandCanvas, 50, 40);
         QCOMPARE(band, whole.copy(0, first, 50, band.height()));
+    }
+}
+
+void TestPainter::streamedRowsLikeCachedRows_data()
+{
+    sameAsLineByLine_data();
+}
+
+void TestPainter::streamedRowsLikeCachedRows()
+{
+    QFETCH(QSize, image);
+    QFETCH(QRect, extents);
+    const int sw = extents.width(), sh = extents.height(), dw = extents.x(), dh = extents.y();
+    const int width = image.width();
+    for (int kind : {0, 1, 2, 3, 4, 5}) {
+        if ((kind == 0 ? sh : kind == 1 ? sw : dw) == 0)
+            continue;
+        const FillRaster raster({RGBColor(250, 3, 128), RGBColor(5, 200, 127), TFillKind(kind)}, sw, sh, dw, dh, width);
+        // Rows that start at every alignment streamed stores care about.
+        std::vector<Rgb32> cached(size_t(width) + 3, MakeRgb32(255, 255, 255));
+        std::vector<Rgb32> streamed = cached;
+        for (int shift = 0; shift < 4; ++shift)
+            for (int y = -1; y <= image.height(); ++y) {
+                raster.paintRow(y, cached.data() + shift, FillRaster::Stores::Cached);
+                raster.paintRow(y, streamed.data() + shift, FillRaster::Stores::Streamed);
+                FillRaster::finishStreamedRows();
+                QVERIFY2(cached == streamed, qPrintable(QStringLiteral("kind %1, row %2, shift %3").arg(kind).arg(y).arg(shift)));
+            }
+    }
+}
+
+void TestPainter::screenSizedPictureLikeItsBands()
+{
+    // Large enough to be painted around the caches; its bands are not.
+    const int width = 2104, height = 2100;
+    for (int kind : {0, 1, 2, 5}) {
+        const TFillSettings fill{RGBColor(250, 3, 128), RGBColor(5, 200, 127), TFillKind(kind)};
+        QImage whole = whiteImage(width, height);
+        TImageCanvas canvas(whole);
+        PaintFill(canvas, fill, width, height, width + 16, height + 39);
+        QImage banded = whiteImage(width, height);
+        for (int first = 0; first < height; first += 300) {
+            QImage band(banded.scanLine(first), width, std::min(300, height - first), banded.bytesPerLine(),
+                        QImage::Format_RGB32);
+            TImageCanvas bandCanvas(band, first);
+            PaintFill(bandCanvas, fill, width, height, width + 16, height + 39);
+        }
+        const QString difference = ImageDifference(whole, banded);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("kind %1: ").arg(kind) + difference));
+    }
+}
+
+void TestPainter::coversPictureWhenNoPixelIsLeft_data()
+{
+    sameAsLineByLine_data();
+    QTest::newRow("straight extents zero") << QSize(10, 8) << QRect(12, 9, 0, 0);
+    QTest::newRow("all extents negative") << QSize(10, 8) << QRect(-2, -3, -5, -4);
+    QTest::newRow("corner extent one short") << QSize(30, 20) << QRect(28, 20, 30, 20);
+    QTest::newRow("corner extent one row short") << QSize(30, 20) << QRect(29, 19, 30, 20);
+    QTest::newRow("picture without rows") << QSize(30, 0) << QRect(34, 9, 30, 0);
+}
+
+void TestPainter::coversPictureWhenNoPixelIsLeft()
+{
+    QFETCH(QSize, image);
+    QFETCH(QRect, extents);
+    const int sw = extents.width(), sh = extents.height(), dw = extents.x(), dh = extents.y();
+    // No fill from red to blue has any green in it.
+    const QRgb before = qRgb(1, 222, 3);
+    for (int kind : {0, 1, 2, 3, 4, 5, 9}) {
+        const TFillSettings fill{clRed, clBlue, TFillKind(kind)};
+        const bool covers = FillCoversPicture(fill, sw, sh, dw, dh, image.width(), image.height());
+        const QString where = QStringLiteral("kind %1").arg(kind);
+        if ((kind == 0 ? sh : kind == 1 ? sw : dw) <= 0) {
+            QVERIFY2(!covers, qPrintable(where));
+            continue;
+        }
+        QImage painted(image, QImage::Format_RGB32);
+        painted.fill(before);
+        TImageCanvas canvas(painted);
+        PaintFill(canvas, fill, sw, sh, dw, dh);
+        bool left = false;
+        for (int y = 0; y < painted.height() && !left; ++y)
+            for (int x = 0; x < painted.width() && !left; ++x)
+                left = painted.pixel(x, y) == before;
+        QVERIFY2(covers == !left, qPrintable(where + (covers ? QStringLiteral(" left a pixel") : QStringLiteral(" covered all"))));
     }
 }
 

@@ -4,10 +4,24 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 // The save dialog both windows use: Qt's widget dialog with the prompts and
 // the default extension set up from its fields.
@@ -25,12 +39,81 @@ private slots:
     void offersLastNameAgain();
     void patternsMatchAnyCase();
     void titleAndSizing();
+    void promptDefault_data();
+    void promptDefault();
+    void typesComeFromNamesAlone();
+    void fixedDialogShowsColumnsInFull();
 
 private:
     TSaveDialog makeDialog() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+namespace {
+
+std::atomic<bool> waitingFileOpened{false};
+
+// A file whose opening waits until the test lets go of it, as reading
+// /proc/kmsg waits: the test holds a write lease on it, so every other open
+// waits (up to the system's lease break time) and the holder is told with
+// SIGIO. Should anything open it, a guard thread lets go after a while, so
+// that the test fails instead of standing still.
+class WaitingFile {
+public:
+    explicit WaitingFile(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write("neither a picture nor text\n") < 0)
+            return;
+        file.close();
+        struct sigaction told {};
+        told.sa_handler = [](int) { waitingFileOpened = true; };
+        sigaction(SIGIO, &told, &m_previous);
+        waitingFileOpened = false;
+        // A write lease needs the holder's to be the only open of the file.
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+        if (m_fd >= 0 && fcntl(m_fd, F_SETLEASE, F_WRLCK) != 0)
+            letGo();
+        m_guard = std::thread([this] {
+            std::unique_lock lock(m_mutex);
+            m_done.wait_for(lock, std::chrono::seconds(10), [this] { return m_finished; });
+            letGo();
+        });
+    }
+
+    ~WaitingFile()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        if (m_guard.joinable())
+            m_guard.join();
+        sigaction(SIGIO, &m_previous, nullptr);
+    }
+
+    bool isValid() const { return m_fd >= 0; }
+    bool wasOpened() const { return waitingFileOpened; }
+
+private:
+    void letGo()
+    {
+        const int fd = m_fd.exchange(-1);
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    std::atomic<int> m_fd = -1;
+    struct sigaction m_previous {};
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_guard;
+};
+
+} // namespace
 
 void TestSaveDialog::init()
 {
@@ -186,6 +269,103 @@ void TestSaveDialog::titleAndSizing()
     untitled.Execute(nullptr);
     QCOMPARE(title, QStringLiteral("Save As"));
     QVERIFY(!fixed);
+}
+
+void TestSaveDialog::promptDefault_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("asks");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("new file: Enter creates it") << false << "create" << true;
+    QTest::newRow("existing file: Enter keeps it") << true << "replace" << false;
+}
+
+void TestSaveDialog::promptDefault()
+{
+    QFETCH(bool, exists);
+    QFETCH(QString, asks);
+    QFETCH(bool, saved);
+    if (exists) {
+        QFile file(m_dir->filePath(QStringLiteral("picture.BMP")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    TSaveDialog dialog = makeDialog();
+    SeenMessage prompt;
+    bool stillOpen = false;
+    AnswerMessageBoxWithKey(prompt, Qt::Key_Return);
+    WhenModal(ModalOf<QFileDialog>(), [&](QWidget *w) {
+        auto *edit = w->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        edit->setText(QStringLiteral("picture"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        stillOpen = QApplication::activeModalWidget() == w;
+        if (stillOpen)
+            static_cast<QFileDialog *>(w)->reject();
+    });
+    QCOMPARE(dialog.Execute(nullptr), saved);
+    QVERIFY2(prompt.shown && prompt.text.contains(asks), qPrintable(prompt.text));
+    QCOMPARE(stillOpen, !saved);
+}
+
+void TestSaveDialog::typesComeFromNamesAlone()
+{
+    // Without an extension, only its contents could tell this file's type.
+    WaitingFile waiting(m_dir->filePath(QStringLiteral("waiting")));
+    if (!waiting.isValid())
+        QSKIP("this file system gives no leases (fcntl F_SETLEASE), so no file can be made to wait");
+    QFile picture(m_dir->filePath(QStringLiteral("picture.BMP")));
+    QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write("not really a picture") > 0);
+    picture.close();
+
+    TSaveDialog dialog = makeDialog();
+    dialog.Filter = QStringLiteral("Все файлы|*");
+    QString waitingType;
+    QString pictureType;
+    WhenModal(ModalOf<QFileDialog>(), [&](QWidget *w) {
+        const auto close = qScopeGuard([w] { static_cast<QFileDialog *>(w)->reject(); });
+        auto *model = w->findChild<QFileSystemModel *>();
+        const QModelIndex waitingEntry = model->index(m_dir->filePath(QStringLiteral("waiting")));
+        const QModelIndex pictureEntry = model->index(picture.fileName());
+        // The folder is read in the background; wait for both types.
+        QTRY_VERIFY_WITH_TIMEOUT(!model->type(waitingEntry).isEmpty() && !model->type(pictureEntry).isEmpty(), 5000);
+        waitingType = model->type(waitingEntry);
+        pictureType = model->type(pictureEntry);
+    });
+    QVERIFY(!dialog.Execute(nullptr));
+    QVERIFY(!waiting.wasOpened());
+    const QMimeDatabase types;
+    QCOMPARE(pictureType, types.mimeTypeForName(QStringLiteral("image/bmp")).comment());
+    QCOMPARE(waitingType, types.mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
+}
+
+void TestSaveDialog::fixedDialogShowsColumnsInFull()
+{
+    QFile picture(m_dir->filePath(QStringLiteral("a picture with a long name.BMP")));
+    QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write(QByteArray(714806, 'x')) > 0);
+    picture.close();
+    TSaveDialog dialog = makeDialog();
+    dialog.Options = TSaveDialog::ofOverwritePrompt | TSaveDialog::ofCreatePrompt;
+    WhenModal(ModalOf<QFileDialog>(), [&](QWidget *w) {
+        const auto close = qScopeGuard([w] { static_cast<QFileDialog *>(w)->reject(); });
+        auto *tree = w->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(tree && tree->isVisible());
+        const QAbstractItemView *view = tree;
+        auto *model = w->findChild<QFileSystemModel *>();
+        const QModelIndex entry = model->index(picture.fileName());
+        QTRY_VERIFY_WITH_TIMEOUT(!model->type(entry).isEmpty(), 5000);
+        QCoreApplication::processEvents();
+        const QHeaderView *header = tree->header();
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            total += header->sectionSize(column);
+            if (column > 0) {
+                QVERIFY2(header->sectionSize(column) >= view->sizeHintForColumn(column),
+                         qPrintable(QStringLiteral("column %1 is cut").arg(column)));
+                QVERIFY(header->sectionSize(0) > header->sectionSize(column));
+            }
+        }
+        QVERIFY(total <= view->viewport()->width());
+    });
+    dialog.Execute(nullptr);
 }
 
 QTEST_MAIN(TestSaveDialog)
