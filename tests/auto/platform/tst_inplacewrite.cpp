@@ -164,6 +164,11 @@ void TestInPlaceWrite::writeByFolderAndFile()
     }
     const QStringList entriesBefore = sandbox.entries();
     const ino_t inodeBefore = inodeOf(fileName);
+    // Held open, the old file keeps its inode number from going to one of the
+    // new files (a settings save replaces the file three times).
+    QFile oldFile(fileName);
+    if (fileExists)
+        QVERIFY(oldFile.open(QIODevice::ReadOnly));
     QVERIFY(QFile::setPermissions(sandbox.path(), folderWritable ? WritableFolder : LockedFolder));
     const auto unlock = qScopeGuard([&] { QFile::setPermissions(sandbox.path(), WritableFolder); });
 
