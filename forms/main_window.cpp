@@ -55,6 +55,7 @@ TForm1::TForm1()
     Image1 = new TImage(this);
     Image1->setGeometry(QRect(QPoint(0, 0), DesignClientSize));
     Image1->SetAlign(TAlign::alClient);
+    Image1->SetDevicePixels(true);
 
     buildMenu();
 
@@ -121,9 +122,12 @@ void TForm1::DrawGradient()
     TApplication::ProcessMessages();
     const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
     Image1->ClearPicture();
-    const int width = Image1->width();
-    const int height = Image1->height();
-    const QRect outer = frameGeometry();
+    // The picture has the screen's pixels: Image1's size and the window's
+    // outer size times the ratio of the screen the window is on now.
+    const QSize picture = Image1->PictureSize();
+    const int width = picture.width();
+    const int height = picture.height();
+    const QSize outer = frameGeometry().size() * devicePixelRatioF();
     // The new bitmap starts white, unless the fill paints over every pixel.
     TCanvas &canvas = FillCoversPicture(Fill(), width, height, outer.width(), outer.height(), width, height)
                           ? Image1->CanvasToPaintOver()

@@ -46,7 +46,8 @@ public:
 
     void FormCreate();
     // Repaints the picture from the fill at Image1's current size; the
-    // corner kinds spread their ramp over the window's outer size.
+    // corner kinds spread their ramp over the window's outer size. Both are
+    // taken in device pixels, at the ratio of the window's current screen.
     void DrawGradient();
     void N5Click();
     void FormResize();

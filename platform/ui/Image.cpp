@@ -33,12 +33,13 @@ TCanvas &TImage::canvas(bool white)
 {
     if (!m_canvas) {
         // Reused only when no copy shares it: drawing would copy it first.
-        const bool reused = m_spare.size() == size() && m_spare.isDetached();
+        const QSize pictureSize = PictureSize();
+        const bool reused = m_spare.size() == pictureSize && m_spare.isDetached();
         if (reused) {
             m_picture = std::exchange(m_spare, QImage());
         } else {
             m_spare = QImage();
-            m_picture = QImage(width(), height(), QImage::Format_RGB32);
+            m_picture = QImage(pictureSize, QImage::Format_RGB32);
         }
         if (white)
             m_picture.fill(Qt::white);
@@ -48,6 +49,19 @@ TCanvas &TImage::canvas(bool white)
     }
     update();
     return *m_canvas;
+}
+
+void TImage::SetDevicePixels(bool on)
+{
+    m_devicePixels = on;
+    update();
+}
+
+QSize TImage::PictureSize() const
+{
+    // The backing store of a window is its size times the ratio, each side
+    // rounded to the nearest pixel; the control starts at the window's origin.
+    return m_devicePixels ? size() * devicePixelRatioF() : size();
 }
 
 void TImage::SetAlign(TAlign align)
@@ -71,11 +85,17 @@ void TImage::SetHeight(int height)
 void TImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect picture(QPoint(0, 0), m_picture.size());
-    for (const QRect &uncovered : QRegion(rect()).subtracted(picture))
+    // In device pixels the bitmap is shown at the ratio the control has now,
+    // so that a picture painted on another screen is still shown unscaled.
+    const qreal ratio = m_devicePixels ? devicePixelRatioF() : 1.0;
+    const QRectF picture(QPointF(0, 0), QSizeF(m_picture.size()) / ratio);
+    // The background stops short of a picture edge that falls inside a unit;
+    // the picture covers the rest.
+    const QRect covered(QPoint(0, 0), QSize(int(picture.width()), int(picture.height())));
+    for (const QRect &uncovered : QRegion(rect()).subtracted(covered))
         painter.fillRect(uncovered, palette().window());
     if (HasPicture())
-        painter.drawImage(0, 0, m_picture);
+        painter.drawImage(picture, m_picture);
 }
 
 bool TImage::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,12 @@ enum class TAlign { alNone, alClient };
 // canvas while it has no picture first makes a white bitmap of exactly the
 // control's current size. With alClient it keeps covering its parent's whole
 // client area.
+//
+// By default a pixel of the bitmap is a pixel of the control's own units, and
+// on a high-density screen the bitmap is shown scaled up, as designed pictures
+// are. With device pixels on, a new bitmap has the screen's pixels: the
+// control's size times its device pixel ratio, rounded as the window's backing
+// store is, and it is shown one to one.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -35,6 +41,11 @@ public:
     // held.
     TCanvas &CanvasToPaintOver();
 
+    void SetDevicePixels(bool on);
+    // The size of the bitmap Canvas() makes: the control's size, in device
+    // pixels when those are on.
+    QSize PictureSize() const;
+
     void SetAlign(TAlign align);
     void SetWidth(int width);
     void SetHeight(int height);
@@ -48,6 +59,7 @@ private:
     void fitToParent();
 
     TAlign m_align = TAlign::alNone;
+    bool m_devicePixels = false;
     QImage m_picture;
     // The pixels of the picture last dropped, for the next one.
     QImage m_spare;

@@ -34,5 +34,5 @@ TForm1 &FormUnderTest::start()
 
 QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form)
 {
-    return ExpectedPicture(fill, form.Image1->size(), form.frameGeometry().size());
+    return ExpectedPicture(fill, form.Image1->PictureSize(), form.frameGeometry().size() * form.devicePixelRatioF());
 }

@@ -31,5 +31,5 @@ private:
 };
 
 // The picture that form should show now for fill, at the size of its Image1
-// with the corner kinds spread over its outer frame.
+// with the corner kinds spread over its outer frame, both in device pixels.
 QImage ExpectedPicture(const TFillSettings &fill, const TForm1 &form);

@@ -1,0 +1,144 @@
+#include "FillDialogDriver.h"
+#include "FormUnderTest.h"
+#include "forms/Dlgptrn.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "testutil/ExpectedPicture.h"
+#include "testutil/ModalAnswer.h"
+#include "testutil/Sandbox.h"
+
+#include <QAction>
+#include <QBackingStore>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+// The pictures at the screen's device pixel ratio, which this test takes from
+// QT_SCALE_FACTOR: run once for each ratio.
+class TestMainWindowDensity : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void pictureHasTheScreensPixels();
+    void shownOneToOne();
+    void saveWritesTheDevicePixels();
+    void refreshFollowsTheRatio();
+    void previewKeepsItsDesignedSize();
+};
+
+namespace {
+
+// Image1's size in device pixels as the window's backing store holds it.
+QSize DeviceSize(const TForm1 &form)
+{
+    return form.Image1->size() * form.windowHandle()->devicePixelRatio();
+}
+
+// The pixels of form's client area as its backing store holds them, the
+// way a screenshot shows them.
+QImage Shown(const TForm1 &form)
+{
+    const auto *store = dynamic_cast<const QImage *>(form.backingStore()->paintDevice());
+    if (!store)
+        return {};
+    QImage shown = store->copy(QRect(QPoint(0, 0), DeviceSize(form))).convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    return shown;
+}
+
+} // namespace
+
+void TestMainWindowDensity::initTestCase()
+{
+    TApplication::SetTitle(QStringLiteral("Corvel"));
+    qInfo() << "device pixel ratio" << QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+void TestMainWindowDensity::pictureHasTheScreensPixels()
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.sandbox.writeSettings("TopColor=clRed\nBottomColor=clYellow\nOrientation=4\n");
+    form.start();
+    const qreal ratio = form->devicePixelRatioF();
+    QCOMPARE(ratio, QGuiApplication::primaryScreen()->devicePixelRatio());
+    const QImage &picture = form->Image1->Picture();
+    QCOMPARE(picture.size(), DeviceSize(*form));
+    // The corner kinds spread over the outer size in device pixels.
+    const QSize outer = form->frameGeometry().size() * ratio;
+    QCOMPARE(picture, ExpectedPicture(FillOf(*form), picture.size(), outer));
+    if (ratio == 1.0)
+        QCOMPARE(picture, ExpectedPicture(FillOf(*form), form->Image1->size(), form->frameGeometry().size()));
+}
+
+void TestMainWindowDensity::shownOneToOne()
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.sandbox.writeSettings("TopColor=clBlack\nBottomColor=clWhite\nOrientation=0\n");
+    form.start();
+    const QImage &picture = form->Image1->Picture();
+    QTRY_COMPARE(Shown(*form), picture);
+    // And the control drawn on its own.
+    QImage grabbed = form->Image1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    grabbed.setDevicePixelRatio(1);
+    QCOMPARE(grabbed, picture);
+}
+
+void TestMainWindowDensity::saveWritesTheDevicePixels()
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    SeenMessage create;
+    SeenMessage ready;
+    AnswerFileDialog(QStringLiteral("picture"));
+    AnswerMessageBox(create, QStringLiteral("Yes"));
+    AnswerMessageBox(ready);
+    form->N6->trigger();
+    QVERIFY(ready.shown);
+    const QImage saved = QImageReader(form.sandbox.path(QStringLiteral("picture.BMP"))).read();
+    QCOMPARE(saved.size(), DeviceSize(*form));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), form->Image1->Picture());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), ExpectedPicture(FillOf(*form), *form));
+}
+
+void TestMainWindowDensity::refreshFollowsTheRatio()
+{
+    // Refresh takes the ratio the window has when it runs, as it takes its
+    // size: a window resized to a size whose device pixels fall between
+    // whole units still gets every row and column.
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    form->showNormal();
+    form->resize(431, 307);
+    QTRY_COMPARE(form->size(), QSize(431, 307));
+    form->N5->trigger();
+    QCOMPARE(form->Image1->Picture().size(), DeviceSize(*form));
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+    QTRY_COMPARE(Shown(*form), form->Image1->Picture());
+}
+
+void TestMainWindowDensity::previewKeepsItsDesignedSize()
+{
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    TDlgPattern dialog;
+    FillDialogDriver::Run(
+        dialog,
+        [&] {
+            const QImage &preview = dialog.Image1->Picture();
+            QCOMPARE(preview.size(), TDlgPattern::PreviewSize);
+            QCOMPARE(preview, FillDialogDriver::ExpectedPreview(FillOf(dialog)));
+            // Shown scaled, filling the preview control.
+            QCOMPARE(dialog.Image1->grab().size(), TDlgPattern::PreviewSize * dialog.devicePixelRatioF());
+        },
+        FillDialogDriver::Close::Cancel);
+}
+
+QTEST_MAIN(TestMainWindowDensity)
+#include "tst_mainwindow_density.moc"
