@@ -27,6 +27,7 @@ namespace {
 
 const QString TitleBarShownCaption = QStringLiteral("Заголовок Окна : скрыть");
 const QString TitleBarHiddenCaption = QStringLiteral("Заголовок Окна : показать");
+const QString DoneMessage = QStringLiteral("Готово ...");
 
 // The desktop background for fill, as window shows it full-screen. On X11
 // the screens are the X display's own, and the portal's dialogs belong to
@@ -180,7 +181,7 @@ void TForm1::N6Click()
     SaveBitmapToFile(Image1->Picture(), BmpFileName);
     RecordBmpFileName(BmpFileName);
     SetCursor(*this, TCursor::crDefault);
-    ShowMessage(QStringLiteral("Готово ..."));
+    ShowMessage(DoneMessage);
 }
 
 void TForm1::N10Click()
@@ -192,7 +193,7 @@ void TForm1::N10Click()
     SetCursor(*this, TCursor::crDefault);
     // A cancel in the desktop's own dialog is the user's answer, not a failure.
     if (result == TWallpaperResult::Set)
-        ShowMessage(QStringLiteral("Готово ..."));
+        ShowMessage(DoneMessage);
 }
 
 bool TForm1::TitleBarShown() const
