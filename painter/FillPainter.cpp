@@ -2,6 +2,8 @@
 
 #include "painter/FillRaster.h"
 
+#include <algorithm>
+
 namespace {
 
 // A band of more bytes than this, in memory written before, is painted
@@ -73,4 +75,17 @@ void DrawFrame(TCanvas &Canvas, int FW, int FH)
     Canvas.Pen.Color = clWhite;
     Canvas.LineTo(FW, FH);
     Canvas.LineTo(0, FH);
+}
+
+void StartPictureRow(Rgb32 *row, int width)
+{
+    std::fill(row, row + width, MakeRgb32(255, 255, 255));
+}
+
+void FinishPictureRow(Rgb32 *row, int y, int width, int height, bool framed)
+{
+    if (!framed)
+        return;
+    TCanvas canvas(PixelBand{row, width, 1, width, y});
+    DrawFrame(canvas, width, height);
 }

@@ -19,3 +19,10 @@ bool FillCoversPicture(const TFillSettings &Fill, int SW, int SH, int DW, int DH
 // Draws the sunken bevel frame with far corner (fw, fh): left and top edges in
 // clBtnShadow, right and bottom edges in white, with a 2-pixel pen.
 void DrawFrame(TCanvas &Canvas, int FW, int FH);
+
+// Starts picture row y of a width x height picture as the main window's
+// picture starts: white. FinishPictureRow then draws the part of the frame
+// (DrawFrame at the picture's size) that falls on the row, unless framed is
+// false; the fill goes in between. Rows can be made in any order.
+void StartPictureRow(Rgb32 *row, int width);
+void FinishPictureRow(Rgb32 *row, int y, int width, int height, bool framed);

@@ -2,20 +2,17 @@
 
 #include "painter/FillPainter.h"
 #include "platform/BmpFile.h"
-#include "platform/Canvas.h"
 #include "platform/Exceptions.h"
 #include "platform/PngFile.h"
 #include "render/FillRows.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 
 namespace {
 
-// The rows of a job's picture: a white bitmap, the fill (FillRows, built once
-// for all rows) and the bevel frame drawn by DrawFrame on a canvas that holds
-// just that row; in the sRGB space, undithered, exactly what the main window
+// The rows of a job's picture: a white row, the fill (FillRows, built once for
+// all rows) and the row's part of the bevel frame; in the sRGB space, undithered, exactly what the main window
 // paints. Rows can be asked for in any order.
 class PictureRows {
 public:
@@ -35,12 +32,9 @@ public:
     // Paints picture row y into row, which holds width() pixels.
     void paintRow(int y, Rgb32 *row) const
     {
-        std::fill(row, row + m_width, MakeRgb32(255, 255, 255));
+        StartPictureRow(row, m_width);
         m_fill.paintRow(y, row);
-        if (!m_frame)
-            return;
-        TCanvas canvas(PixelBand{row, m_width, 1, m_width, y});
-        DrawFrame(canvas, m_width, m_height);
+        FinishPictureRow(row, y, m_width, m_height, m_frame);
     }
 
 private:

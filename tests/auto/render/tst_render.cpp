@@ -215,6 +215,20 @@ std::array<double, 3> channelsOf(const ExactColor &color)
     return {color.r, color.g, color.b};
 }
 
+// The options that ask corvel-render for fill at size, the corner kinds
+// spread over outer, with or without the frame.
+QStringList pictureArguments(const TFillSettings &fill, QSize size, QSize outer, bool frame)
+{
+    const auto side = [](QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+    QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
+                          QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
+                          QStringLiteral("--kind"), QString::number(fill.Orientation),
+                          QStringLiteral("--size"), side(size), QStringLiteral("--outer"), side(outer)};
+    if (!frame)
+        arguments << QStringLiteral("--no-frame");
+    return arguments;
+}
+
 } // namespace
 
 class RenderTest : public QObject {
@@ -390,13 +404,7 @@ void RenderTest::pixels()
 
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
-    QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
-                          QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
-                          QStringLiteral("--kind"), QString::number(fill.Orientation),
-                          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-                          QStringLiteral("--outer"), QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())};
-    if (!frame)
-        arguments << QStringLiteral("--no-frame");
+    const QStringList arguments = pictureArguments(fill, size, outer, frame);
     const QImage expected = ExpectedPicture(fill, size, outer, frame);
 
     QBuffer standardOutput;
@@ -451,13 +459,7 @@ void RenderTest::pngReadByAnotherReader()
 
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
-    QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
-                          QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
-                          QStringLiteral("--kind"), QString::number(fill.Orientation),
-                          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), name};
-    if (!frame)
-        arguments.prepend(QStringLiteral("--no-frame"));
-    const ToolRun run = runTool(sandbox, arguments);
+    const ToolRun run = runTool(sandbox, pictureArguments(fill, size, size, frame) << name);
     QCOMPARE(run.errors, QString());
     QCOMPARE(run.exitCode, 0);
 
@@ -862,13 +864,7 @@ void RenderTest::blendedAndDithered()
 
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
-    QStringList arguments{QStringLiteral("--top"), ColorToString(fill.TopColor),
-                          QStringLiteral("--bottom"), ColorToString(fill.BottomColor),
-                          QStringLiteral("--kind"), QString::number(fill.Orientation),
-                          QStringLiteral("--size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
-                          QStringLiteral("--outer"), QStringLiteral("%1x%2").arg(outer.width()).arg(outer.height())};
-    if (!frame)
-        arguments << QStringLiteral("--no-frame");
+    const QStringList arguments = pictureArguments(fill, size, outer, frame);
     QStringList smoothing{QStringLiteral("--blend"), QString::fromLatin1(BlendNames[size_t(blend)])};
     if (dither)
         smoothing << QStringLiteral("--dither");
