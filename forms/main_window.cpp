@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Bitmap.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/WindowPixels.h"
 #include "settings/FillStore.h"
 #include "settings/ProgramDir.h"
 #include "wallpaper/Wallpaper.h"
@@ -128,7 +129,7 @@ void TForm1::DrawGradient()
     const QSize picture = Image1->PictureSize();
     const int width = picture.width();
     const int height = picture.height();
-    const QSize outer = frameGeometry().size() * devicePixelRatioF();
+    const QSize outer = FramePixels(*this);
     // The new bitmap starts white, unless the fill paints over every pixel.
     TCanvas &canvas = FillCoversPicture(Fill(), width, height, outer.width(), outer.height(), width, height)
                           ? Image1->CanvasToPaintOver()

@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/ui/WindowPixels.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QRegion>
@@ -59,9 +61,12 @@ void TImage::SetDevicePixels(bool on)
 
 QSize TImage::PictureSize() const
 {
-    // The backing store of a window is its size times the ratio, each side
-    // rounded to the nearest pixel; the control starts at the window's origin.
-    return m_devicePixels ? size() * devicePixelRatioF() : size();
+    if (!m_devicePixels)
+        return size();
+    const qreal ratio = devicePixelRatioF();
+    const QPoint origin = mapTo(window(), QPoint(0, 0)) * ratio;
+    const QSize shown = ShownClientPixels(*window()) - QSize(origin.x(), origin.y());
+    return (size() * ratio).boundedTo(shown);
 }
 
 void TImage::SetAlign(TAlign align)

@@ -19,7 +19,8 @@ enum class TAlign { alNone, alClient };
 // on a high-density screen the bitmap is shown scaled up, as designed pictures
 // are. With device pixels on, a new bitmap has the screen's pixels: the
 // control's size times its device pixel ratio, rounded as the window's backing
-// store is, and it is shown one to one.
+// store is and cut to what the window shows on screen, and it is shown one to
+// one.
 class TImage : public QWidget {
     Q_OBJECT
 

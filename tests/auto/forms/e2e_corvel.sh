@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program on a virtual screen with the openbox
 # window manager, driven by xdotool as a user would:
-#   e2e_corvel.sh CORVEL BMP_MATCHES_FILL
+#   e2e_corvel.sh CORVEL BMP_MATCHES_FILL [RATIO]
+# RATIO is the device pixel ratio the program runs at (QT_SCALE_FACTOR, 1 by
+# default); every size checked is in the screen's own pixels.
 # Starts the program in a temporary folder with a prepared Corvel.ini, opens
 # the popup menu from the keyboard, saves the picture through the popup menu
-# and the save dialog, checks the file and the recorded name and that
+# and the save dialog, checks the file, that it is a screenshot of the client
+# area pixel for pixel, the recorded name, and that
 # "Готово ..." and the about box are centred on the screen, hides the title
 # bar and checks that the gradient covers the whole screen, then closes the
 # program from the menu. Every wait is bounded; every process it starts is
@@ -12,10 +15,11 @@
 set -euo pipefail
 program=$(realpath "$1")
 checker=$(realpath "$2")
+ratio=${3:-1}
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tools/xsession.sh"
 
-for tool in Xvfb openbox xdotool xwininfo xprop import convert; do
+for tool in Xvfb openbox xdotool xwininfo xprop import convert compare; do
   command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; exit 1; }
 done
 
@@ -43,7 +47,7 @@ cp "$program" "$work/corvel"
 printf '[WALL]\nTopColor=clRed\nBottomColor=clBlue\nOrientation=0\n' >"$work/Corvel.ini"
 
 xsession_start "${screen_width}x${screen_height}"
-xsession_spawn env -C "$work" QT_QPA_PLATFORM=xcb "$work/corvel"
+xsession_spawn env -C "$work" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$ratio" "$work/corvel"
 corvel_pid=${XSESSION_PIDS[-1]}
 
 main_window() { xdotool search --all --onlyvisible --pid "$corvel_pid" --name 'BMP' 2>/dev/null | head -n1; }
@@ -124,6 +128,11 @@ xsession_wait_until 20 active_is "$main" || fail "the message did not close"
 step "check the file and the settings"
 "$checker" "$work/picture.BMP" "$client_width" "$client_height" clRed clBlue 0 "$screen_width" "$screen_height" ||
   fail "picture.BMP is not the fill at the client size ${client_width}x${client_height}"
+xsession_window_geometry "$main"
+xsession_screenshot "$shot"
+convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "BMP3:$work/client.bmp"
+differing=$(compare -metric AE "$work/client.bmp" "$work/picture.BMP" null: 2>&1) || true
+[ "$differing" = 0 ] || fail "picture.BMP differs from the client area on screen in $differing pixels"
 grep -qxF "NameFBMP_WALL=$work/picture.BMP" "$work/Corvel.ini" || fail "Corvel.ini does not name picture.BMP"
 
 step "about box"

@@ -26,6 +26,7 @@ private slots:
     void shownOneToOne();
     void saveWritesTheDevicePixels();
     void refreshFollowsTheRatio();
+    void refreshRefitsOnAnotherScreen();
     void previewKeepsItsDesignedSize();
 };
 
@@ -119,6 +120,33 @@ void TestMainWindowDensity::refreshFollowsTheRatio()
     QTRY_COMPARE(form->size(), QSize(431, 307));
     form->N5->trigger();
     QCOMPARE(form->Image1->Picture().size(), DeviceSize(*form));
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+    QTRY_COMPARE(Shown(*form), form->Image1->Picture());
+}
+
+void TestMainWindowDensity::refreshRefitsOnAnotherScreen()
+{
+    // Needs two screens of different ratios: QT_SCREEN_SCALE_FACTORS over
+    // two screens of the platform.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const auto other = std::find_if(screens.begin(), screens.end(), [](const QScreen *screen) {
+        return screen->devicePixelRatio() != QGuiApplication::primaryScreen()->devicePixelRatio();
+    });
+    if (other == screens.end())
+        QSKIP("one device pixel ratio on every screen");
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.sandbox.writeSettings("TopColor=clRed\nBottomColor=clYellow\nOrientation=3\n");
+    form.start();
+    const QImage before = form->Image1->Picture();
+    form->showNormal();
+    form->setGeometry(QRect((*other)->geometry().topLeft() + QPoint(40, 40), QSize(301, 207)));
+    QTRY_COMPARE(form->screen(), *other);
+    QTRY_COMPARE(form->size(), QSize(301, 207));
+    // As after a resize, the picture stays until the next Refresh.
+    QCOMPARE(form->Image1->Picture(), before);
+    form->N5->trigger();
+    QCOMPARE(form->Image1->Picture().size(), QSize(301, 207) * (*other)->devicePixelRatio());
     QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
     QTRY_COMPARE(Shown(*form), form->Image1->Picture());
 }

@@ -6,8 +6,10 @@
 # стола" each set the root window's background: _XROOTPMAP_ID and
 # ESETROOT_PMAP_ID name the pixmap, and a screenshot of the root window is,
 # pixel for pixel, what corvel-render --size WxH makes for the screen. Doing
-# it 20 times each leaves the X server's pixmap memory flat (xrestop). With
-# two monitors, each monitor's area shows the picture at that monitor's size.
+# it 20 times each leaves the X server's pixmap memory flat (xrestop). The
+# program running at a device pixel ratio of 2 sets it in the screen's own
+# pixels too. With two monitors, each monitor's area shows the picture at
+# that monitor's size.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
@@ -154,6 +156,21 @@ after_menu=$(background_bytes)
 echo "pixmap memory after $repeats backgrounds from the menu: $after_menu bytes for the background"
 [ "$after_menu" -eq "$after_first" ] || fail "pixmap memory grew from $after_first to $after_menu bytes"
 [ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
+
+step "the popup menu's item at a device pixel ratio of 2"
+# The background has the screen's own pixels, whatever units the window has.
+printf '[WALL]\nTopColor=clLime\nBottomColor=clMaroon\nOrientation=5\n' >"$work/bin/Corvel.ini"
+xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$work/bin/corvel"
+corvel_pid=${XSESSION_PIDS[-1]}
+xsession_wait_until 30 find_main || fail "the main window did not appear"
+choose_from_menu 4
+xsession_wait_until 30 active_named Corvel || fail "no \"Готово ...\" message after setting the background"
+xdotool key Return
+xsession_wait_until 20 active_is "$main" || fail "the message did not close"
+choose_from_menu 6
+xsession_wait_until 20 exited || fail "the program did not end"
+wait "$corvel_pid" || fail "the program ended with status $?"
+check_root --settings "$work/bin/Corvel.ini"
 
 step "two monitors of different sizes side by side"
 xrandr --setmonitor left 624/0x640/0+0+0 screen >/dev/null
