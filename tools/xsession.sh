@@ -29,9 +29,9 @@ _xsession_display_ready() { [ -s "$XSESSION_DIR/display" ]; }
 _xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with openbox on
-# it; exports DISPLAY.
+# it, by default $XSESSION_SCREEN or 1280x800; exports DISPLAY.
 xsession_start() {
-  local size=${1:-1280x800}
+  local size=${1:-${XSESSION_SCREEN:-1280x800}}
   XSESSION_DIR=$(mktemp -d)
   exec 7>"$XSESSION_DIR/display"
   xsession_spawn Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1

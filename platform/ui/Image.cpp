@@ -61,9 +61,9 @@ void TImage::SetDevicePixels(bool on)
 
 QSize TImage::PictureSize() const
 {
-    if (!m_devicePixels)
+    const qreal ratio = m_devicePixels ? devicePixelRatioF() : 1.0;
+    if (ratio == 1.0)
         return size();
-    const qreal ratio = devicePixelRatioF();
     const QPoint origin = mapTo(window(), QPoint(0, 0)) * ratio;
     const QSize shown = ShownClientPixels(*window()) - QSize(origin.x(), origin.y());
     return (size() * ratio).boundedTo(shown);

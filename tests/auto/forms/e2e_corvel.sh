@@ -44,7 +44,10 @@ screen_width=1280
 screen_height=800
 work=$(mktemp -d)
 cp "$program" "$work/corvel"
-printf '[WALL]\nTopColor=clRed\nBottomColor=clBlue\nOrientation=0\n' >"$work/Corvel.ini"
+# A bottom corner kind: its ramp spreads over the window's outer width and
+# height.
+fill=(clRed clBlue 4)
+printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$work/Corvel.ini"
 
 xsession_start "${screen_width}x${screen_height}"
 xsession_spawn env -C "$work" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$ratio" "$work/corvel"
@@ -92,7 +95,7 @@ shot="$work/screen.png"
 # The client area shows the stored fill, framed, over its whole size.
 client_painted() {
   xsession_screenshot "$shot" && convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "BMP3:$work/client.bmp" &&
-    "$checker" "$work/client.bmp" "$WIDTH" "$HEIGHT" clRed clBlue 0 "$screen_width" "$screen_height" 2>/dev/null
+    "$checker" "$work/client.bmp" "$WIDTH" "$HEIGHT" "${fill[@]}" "$screen_width" "$screen_height" 2>/dev/null
 }
 xsession_wait_until 30 client_painted || fail "the first picture does not fill the client area ${WIDTH}x${HEIGHT}"
 client_width=$WIDTH
@@ -126,7 +129,7 @@ xdotool key Return
 xsession_wait_until 20 active_is "$main" || fail "the message did not close"
 
 step "check the file and the settings"
-"$checker" "$work/picture.BMP" "$client_width" "$client_height" clRed clBlue 0 "$screen_width" "$screen_height" ||
+"$checker" "$work/picture.BMP" "$client_width" "$client_height" "${fill[@]}" "$screen_width" "$screen_height" ||
   fail "picture.BMP is not the fill at the client size ${client_width}x${client_height}"
 xsession_window_geometry "$main"
 xsession_screenshot "$shot"
@@ -148,10 +151,10 @@ choose_from_menu 5
 # The gradient, with its frame, then covers the whole screen.
 whole_screen_painted() {
   xsession_screenshot "$shot" && convert "$shot" "BMP3:$work/screen.bmp" &&
-    "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" clRed clBlue 0 "$screen_width" "$screen_height" 2>/dev/null
+    "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" "${fill[@]}" "$screen_width" "$screen_height" 2>/dev/null
 }
 xsession_wait_until 30 whole_screen_painted || {
-  "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" clRed clBlue 0 "$screen_width" "$screen_height" || true
+  "$checker" "$work/screen.bmp" "$screen_width" "$screen_height" "${fill[@]}" "$screen_width" "$screen_height" || true
   xwininfo -id "$main" | grep -E "Absolute|Width|Height" >&2 || true
   fail "with the title bar hidden the gradient does not cover the screen"
 }
