@@ -1,20 +1,51 @@
 #include "render/ScreenOptions.h"
 
 #include "render/RenderArguments.h"
-#include "wallpaper/Wallpaper.h"
+#include "render/WallpaperModule.h"
+#include "wallpaper/WallpaperError.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace {
+
+// The desktop background's module, loaded on first use from beside the
+// program (a build, or a copy run from its own folder), else from the
+// installed library folder. Fails with EWallpaperError.
+const TWallpaperFunctions &wallpaper()
+{
+    static const TWallpaperFunctions *const functions = [] {
+        const QString programDir = QCoreApplication::applicationDirPath() + u'/';
+        const QString beside = programDir + QStringLiteral(CORVEL_WALLPAPER_MODULE);
+        const QString file = QFileInfo::exists(beside)
+                                 ? beside
+                                 : QFileInfo(programDir + QStringLiteral(CORVEL_WALLPAPER_MODULE_FROM_BIN)).absoluteFilePath();
+        QLibrary module(file);
+        const auto entry = reinterpret_cast<decltype(&corvel_wallpaper_functions)>(
+            module.resolve("corvel_wallpaper_functions"));
+        if (!entry)
+            throw EWallpaperError(QStringLiteral("Cannot load the desktop background's module %1: %2")
+                                      .arg(file, module.errorString()));
+        return entry();
+    }();
+    return *functions;
+}
+
+} // namespace
 
 std::optional<RenderExit> RunScreenOptions(const RenderArguments &command, TRenderJob &job)
 {
     if (command.setWallpaper()) {
-        TWallpaperJob wallpaper;
-        wallpaper.Fill = job.Fill;
-        wallpaper.Frame = job.Frame;
+        TWallpaperJob wallpaperJob;
+        wallpaperJob.Fill = job.Fill;
+        wallpaperJob.Frame = job.Frame;
         if (command.sizeChosen())
-            wallpaper.Size = job.Size;
-        return SetWallpaper(wallpaper) == TWallpaperResult::Set ? RenderDone : RenderCancelled;
+            wallpaperJob.Size = job.Size;
+        return wallpaper().SetWallpaper(wallpaperJob) == TWallpaperResult::Set ? RenderDone : RenderCancelled;
     }
     if (command.sizeFromScreen()) {
-        job.Size = PrimaryScreenSize();
+        job.Size = wallpaper().PrimaryScreenSize();
         if (!command.outerGiven())
             job.Outer = job.Size;
     }

@@ -2,12 +2,15 @@
 # Installs the build into a scratch prefix and checks what lands there: the
 # exact list of files, the icons' sizes, the desktop entry and the AppStream
 # component through Debian's validators, the manual pages through man's own
-# warnings, and the installed corvel-render reading the user's settings file.
-#   check_install.sh BUILD_DIR APP_ID
+# warnings, and the installed corvel-render reading the user's settings file
+# and finding its desktop background module.
+#   check_install.sh BUILD_DIR APP_ID MODULE
+# MODULE is the module's path under the prefix.
 # Exits 77 (skipped) when a validator is missing; tools/setup.sh installs them.
 set -euo pipefail
 build=$1
 app_id=$2
+module=$3
 
 for tool in desktop-file-validate appstreamcli identify man; do
   command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; exit 77; }
@@ -24,6 +27,7 @@ icon_sizes=(16 22 24 32 48 64 128 256)
 expected=(
   bin/corvel
   bin/corvel-render
+  "$module"
   "share/applications/$app_id.desktop"
   share/doc/corvel/changelog.gz
   share/doc/corvel/copyright
@@ -57,4 +61,8 @@ printf '[WALL]\nTopColor=clRed\nBottomColor=clRed\n' >"$home/config/corvel/Corve
 HOME=$home XDG_CONFIG_HOME=$home/config "$prefix/bin/corvel-render" --size 4x4 --no-frame "$scratch/stored.bmp"
 "$prefix/bin/corvel-render" --top clRed --bottom clRed --size 4x4 --no-frame "$scratch/red.bmp"
 cmp -s "$scratch/stored.bmp" "$scratch/red.bmp" || fail "the installed corvel-render did not read \$XDG_CONFIG_HOME/corvel/Corvel.ini"
+# It loads its module for the screen: with no display, the module says so.
+errors=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/corvel-render" --size screen "$scratch/screen.bmp" 2>&1) && fail "--size screen without a display succeeded"
+[[ "$errors" == *"the screen's size cannot be found out: there is no X display"* ]] ||
+  fail "the installed corvel-render did not load its module: $errors"
 echo "install layout checked under $prefix"

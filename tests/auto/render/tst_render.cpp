@@ -770,11 +770,11 @@ void RenderTest::loadsQtCoreAlone()
     QVERIFY(loader.waitForFinished(30000));
     const QByteArray libraries = loader.readAllStandardOutput();
     QVERIFY2(libraries.contains("libQt6Core.so"), libraries.constData());
-    // The desktop background speaks the X protocol (libxcb) and D-Bus, but
-    // loads no window library.
-    for (const char *windowLibrary : {"libQt6Gui", "libQt6Widgets", "libQt6OpenGL", "libGL", "libEGL", "libX11",
-                                      "libxcb-xinput", "libxkbcommon", "libwayland"})
-        QVERIFY2(!libraries.contains(windowLibrary), windowLibrary);
+    // No window library; and the desktop background's X protocol and D-Bus
+    // come only with its module, which a picture does not load.
+    for (const char *library : {"libQt6Gui", "libQt6Widgets", "libQt6OpenGL", "libGL", "libEGL", "libX11", "libxcb",
+                                "libxkbcommon", "libwayland", "libQt6DBus", "libdbus"})
+        QVERIFY2(!libraries.contains(library), library);
 }
 
 void RenderTest::blendAndDitherOptions_data()

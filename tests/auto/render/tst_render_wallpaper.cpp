@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -28,6 +29,8 @@ private slots:
     void misuse();
     void sizeScreen_data();
     void sizeScreen();
+    void missingModuleIsSaid_data();
+    void missingModuleIsSaid();
 };
 
 namespace {
@@ -49,12 +52,17 @@ struct Reach {
     bool wayland = false;
 };
 
-// Runs a copy of corvel-render placed in the sandbox beside its Corvel.ini.
+const QString ModuleFile = QFileInfo(QStringLiteral(CORVEL_WALLPAPER_MODULE_PATH)).fileName();
+
+// Runs a copy of corvel-render placed in the sandbox beside its Corvel.ini,
+// with its desktop background module beside it.
 ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, const Reach &reach)
 {
     const QString program = sandbox.path(QStringLiteral("corvel-render"));
-    if (!QFile::exists(program))
+    if (!QFile::exists(program)) {
         QFile::copy(QStringLiteral(CORVEL_RENDER_PATH), program);
+        QFile::copy(QStringLiteral(CORVEL_WALLPAPER_MODULE_PATH), sandbox.path(ModuleFile));
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR",
                              "DBUS_SESSION_BUS_ADDRESS"})
@@ -231,7 +239,7 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture()
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.exitCode, 1);
     // Nothing left behind: no data folder, no OUTPUT, nothing sent.
-    QCOMPARE(sandbox.entries(), (QStringList{"Corvel.ini", "corvel-render"}));
+    QCOMPARE(sandbox.entries(), (QStringList{"Corvel.ini", "corvel-render", ModuleFile}));
     QVERIFY(request(bus).isEmpty());
 }
 
@@ -259,7 +267,7 @@ void TestRenderWallpaper::misuse()
     const ToolRun run = runTool(sandbox, arguments, Reach{QString(), bus.address()});
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(sandbox.entries(), QStringList{"corvel-render"});
+    QCOMPARE(sandbox.entries(), (QStringList{"corvel-render", ModuleFile}));
     QVERIFY(request(bus).isEmpty());
 }
 
@@ -287,6 +295,34 @@ void TestRenderWallpaper::sizeScreen()
     const QImage picture = QImage(sandbox.path(QStringLiteral("out.png"))).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture, ExpectedPicture(StoredFill, Screen, outer));
     QVERIFY(wallpaperFiles(sandbox).isEmpty());
+}
+
+void TestRenderWallpaper::missingModuleIsSaid_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("--set-wallpaper") << QStringList{QStringLiteral("--set-wallpaper")};
+    QTest::newRow("--size screen") << QStringList{"--size", "screen", "out.png"};
+}
+
+void TestRenderWallpaper::missingModuleIsSaid()
+{
+    // A copy of the program without its module still writes pictures, and
+    // says what is missing for the screen.
+    QFETCH(QStringList, arguments);
+    VirtualScreen screen(Screen);
+    QVERIFY2(screen.isValid(), qPrintable(screen.error()));
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    QCOMPARE(runTool(sandbox, {"--size", "4x4", "picture.bmp"}, Reach{screen.display()}).exitCode, 0);
+    QVERIFY(QFile::remove(sandbox.path(ModuleFile)));
+
+    const ToolRun run = runTool(sandbox, arguments, Reach{screen.display()});
+    QCOMPARE(run.exitCode, 1);
+    const QString start = QStringLiteral("corvel-render: Cannot load the desktop background's module ");
+    QVERIFY2(run.errors.startsWith(start) && run.errors.contains(u'/' + ModuleFile + QStringLiteral(": ")),
+             qPrintable(run.errors));
+    QVERIFY(!QFile::exists(sandbox.path(QStringLiteral("out.png"))));
+    QCOMPARE(wallpaperFiles(sandbox), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRenderWallpaper)

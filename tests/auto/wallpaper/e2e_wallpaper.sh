@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop background on a virtual X screen with the
 # openbox window manager and a session bus that has no desktop portal:
-#   e2e_wallpaper.sh CORVEL CORVEL_RENDER
+#   e2e_wallpaper.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE
 # corvel-render --set-wallpaper and the popup menu's "Сделать обоями рабочего
 # стола" each set the root window's background: _XROOTPMAP_ID and
 # ESETROOT_PMAP_ID name the pixmap, and a screenshot of the root window is,
@@ -14,6 +14,7 @@
 set -euo pipefail
 program=$(realpath "$1")
 render=$(realpath "$2")
+render_module=$(realpath "$3")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tools/xsession.sh"
 
@@ -41,6 +42,7 @@ work=$(mktemp -d)
 mkdir -p "$work/bin" "$work/data" "$work/bus"
 cp "$program" "$work/bin/corvel"
 cp "$render" "$work/bin/corvel-render"
+cp "$render_module" "$work/bin/"
 printf '[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n' >"$work/bin/Corvel.ini"
 export XDG_DATA_HOME="$work/data"
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR
