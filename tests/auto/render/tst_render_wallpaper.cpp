@@ -318,8 +318,9 @@ void TestRenderWallpaper::missingModuleIsSaid()
 
     const ToolRun run = runTool(sandbox, arguments, Reach{screen.display()});
     QCOMPARE(run.exitCode, 1);
-    const QString start = QStringLiteral("corvel-render: Cannot load the desktop background's module ");
-    QVERIFY2(run.errors.startsWith(start) && run.errors.contains(u'/' + ModuleFile + QStringLiteral(": ")),
+    const QString expected = QStringLiteral("corvel-render: Cannot load the desktop background's module: it is "
+                                            "neither at %1 nor at ");
+    QVERIFY2(run.errors.startsWith(expected.arg(sandbox.path(ModuleFile))) && run.errors.endsWith(ModuleFile + u'\n'),
              qPrintable(run.errors));
     QVERIFY(!QFile::exists(sandbox.path(QStringLiteral("out.png"))));
     QCOMPARE(wallpaperFiles(sandbox), QStringList());
