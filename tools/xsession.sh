@@ -77,6 +77,41 @@ xsession_start_corvel() {
   CORVEL_PID=${XSESSION_PIDS[-1]}
 }
 
+# xsession_require TOOL...: fails, naming the first TOOL that is not
+# installed.
+xsession_require() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; return 1; }
+  done
+}
+
+# Driving the program whose process is CORVEL_PID, as a user would.
+
+# The program's main window, if it is shown.
+xsession_main_window() { xdotool search --all --onlyvisible --pid "$CORVEL_PID" --name 'BMP' 2>/dev/null | head -n1; }
+# How many of the program's windows are shown.
+xsession_visible_windows() { xdotool search --all --onlyvisible --pid "$CORVEL_PID" 2>/dev/null | wc -l; }
+# Whether the popup menu is open over the main window.
+xsession_menu_open() { [ "$(xsession_visible_windows)" -ge 2 ]; }
+# Whether window $1 has the focus.
+xsession_active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Whether the window with the focus is named $1.
+xsession_active_named() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
+# Whether the program has ended.
+xsession_corvel_ended() { [[ "$(ps -o stat= -p "$CORVEL_PID" 2>/dev/null)" =~ ^(Z|$) ]]; }
+
+# xsession_choose_from_menu WINDOW N: opens the popup menu over the main
+# window WINDOW and chooses item N (counted from 1, separators skipped) with
+# the keyboard; fails when the menu does not open.
+xsession_choose_from_menu() {
+  local downs=() i
+  xdotool mousemove --window "$1" 200 200 click 3
+  xsession_wait_until 20 xsession_menu_open || return 1
+  for ((i = 0; i < $2; i++)); do downs+=(Down); done
+  xdotool key "${downs[@]}" Return
+}
+
 # xsession_pixel PNG X Y: the pixel's colour as "r,g,b".
 xsession_pixel() {
   convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:

@@ -19,9 +19,7 @@ ratio=${3:-1}
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tools/xsession.sh"
 
-for tool in Xvfb openbox xdotool xwininfo xprop import convert compare; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; exit 1; }
-done
+xsession_require Xvfb openbox xdotool xwininfo xprop import convert compare || exit 1
 
 work=""
 cleanup() {
@@ -51,15 +49,9 @@ printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$w
 
 xsession_start "${screen_width}x${screen_height}"
 xsession_spawn env -C "$work" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$ratio" "$work/corvel"
-corvel_pid=${XSESSION_PIDS[-1]}
+CORVEL_PID=${XSESSION_PIDS[-1]}
 
-main_window() { xdotool search --all --onlyvisible --pid "$corvel_pid" --name 'BMP' 2>/dev/null | head -n1; }
-active_name() { xdotool getactivewindow getwindowname 2>/dev/null; }
-visible_windows() { xdotool search --all --onlyvisible --pid "$corvel_pid" 2>/dev/null | wc -l; }
-menu_open() { [ "$(visible_windows)" -ge 2 ]; }
-menu_closed() { [ "$(visible_windows)" -eq 1 ]; }
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-active_named() { [ "$(active_name)" = "$1" ]; }
+menu_closed() { [ "$(xsession_visible_windows)" -eq 1 ]; }
 file_exists() { [ -s "$1" ]; }
 
 # Whether window $1's frame is centred on the screen, to the pixel.
@@ -75,19 +67,21 @@ centred() {
   ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
 }
 
-# Opens the popup menu over the picture and chooses item number $1 (counted
-# from 1, separators skipped) with the keyboard.
-choose_from_menu() {
-  local downs=() i
-  xdotool mousemove --window "$main" 200 200 click 3
-  xsession_wait_until 20 menu_open || fail "the popup menu did not open"
-  for ((i = 0; i < $1; i++)); do downs+=(Down); done
-  xdotool key "${downs[@]}" Return
+choose_from_menu() { xsession_choose_from_menu "$main" "$1" || fail "the popup menu did not open"; }
+
+# The window with the focus, named $1 (what names it in messages: $2), is
+# centred on the screen and closes with Return.
+centred_then_closed() {
+  xsession_wait_until 20 xsession_active_named "$1" || fail "no $2"
+  xsession_wait_until 10 centred "$(xdotool getactivewindow)" ||
+    fail "the $2 is not centred on the screen (client ${WIDTH}x${HEIGHT} at ${X},${Y})"
+  xdotool key Return
+  xsession_wait_until 20 xsession_active_is "$main" || fail "the $2 did not close"
 }
 
 step "start"
 main=""
-find_main() { main=$(main_window); [ -n "$main" ]; }
+find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
 xsession_wait_until 30 find_main || fail "the main window did not appear"
 xsession_window_geometry "$main"
 [ "$WIDTH" -eq "$screen_width" ] || fail "the main window is not maximized (client ${WIDTH}x${HEIGHT})"
@@ -104,7 +98,7 @@ client_height=$HEIGHT
 step "the context-menu key and Shift+F10 open the menu"
 for keys in Menu shift+F10; do
   xdotool key "$keys"
-  xsession_wait_until 20 menu_open || fail "$keys did not open the popup menu"
+  xsession_wait_until 20 xsession_menu_open || fail "$keys did not open the popup menu"
   xdotool key Escape
   xsession_wait_until 20 menu_closed || fail "the popup menu opened by $keys did not close"
 done
@@ -112,21 +106,17 @@ done
 step "save through the menu"
 choose_from_menu 3
 save_dialog=""
-find_save_dialog() { save_dialog=$(xdotool search --all --onlyvisible --pid "$corvel_pid" --name '^Save As' 2>/dev/null | head -n1); [ -n "$save_dialog" ]; }
+find_save_dialog() { save_dialog=$(xdotool search --all --onlyvisible --pid "$CORVEL_PID" --name '^Save As' 2>/dev/null | head -n1); [ -n "$save_dialog" ]; }
 xsession_wait_until 20 find_save_dialog || fail "the save dialog did not open"
-xsession_wait_until 20 active_is "$save_dialog" || fail "the save dialog did not get the focus"
+xsession_wait_until 20 xsession_active_is "$save_dialog" || fail "the save dialog did not get the focus"
 xdotool key ctrl+a
 xdotool type --delay 20 picture
 xdotool key Return
-not_save_dialog() { ! active_is "$save_dialog" && [ -n "$(xdotool getactivewindow 2>/dev/null)" ]; }
+not_save_dialog() { ! xsession_active_is "$save_dialog" && [ -n "$(xdotool getactivewindow 2>/dev/null)" ]; }
 xsession_wait_until 20 not_save_dialog || fail "no confirmation of the new file's creation"
 xdotool key alt+y
 xsession_wait_until 30 file_exists "$work/picture.BMP" || fail "picture.BMP was not written"
-xsession_wait_until 20 active_named Corvel || fail "no \"Готово ...\" message after saving"
-xsession_wait_until 10 centred "$(xdotool getactivewindow)" ||
-  fail "the message is not centred on the screen (client ${WIDTH}x${HEIGHT} at ${X},${Y})"
-xdotool key Return
-xsession_wait_until 20 active_is "$main" || fail "the message did not close"
+centred_then_closed Corvel "\"Готово ...\" message"
 
 step "check the file and the settings"
 "$checker" "$work/picture.BMP" "$client_width" "$client_height" "${fill[@]}" "$screen_width" "$screen_height" ||
@@ -140,11 +130,7 @@ grep -qxF "NameFBMP_WALL=$work/picture.BMP" "$work/Corvel.ini" || fail "Corvel.i
 
 step "about box"
 choose_from_menu 7
-xsession_wait_until 20 active_named About || fail "the about box did not open"
-xsession_wait_until 10 centred "$(xdotool getactivewindow)" ||
-  fail "the about box is not centred on the screen (client ${WIDTH}x${HEIGHT} at ${X},${Y})"
-xdotool key Return
-xsession_wait_until 20 active_is "$main" || fail "the about box did not close"
+centred_then_closed About "about box"
 
 step "hide the title bar"
 choose_from_menu 5
@@ -162,7 +148,6 @@ find_main || fail "the main window is gone after hiding the title bar"
 
 step "close from the menu"
 choose_from_menu 6
-exited() { [[ "$(ps -o stat= -p "$corvel_pid" 2>/dev/null)" =~ ^(Z|$) ]]; }
-xsession_wait_until 20 exited || fail "the program did not end"
-wait "$corvel_pid" || fail "the program ended with status $?"
+xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
+wait "$CORVEL_PID" || fail "the program ended with status $?"
 echo "PASS"

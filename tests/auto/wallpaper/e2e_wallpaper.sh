@@ -18,9 +18,7 @@ render_module=$(realpath "$3")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tools/xsession.sh"
 
-for tool in Xvfb openbox xdotool xprop xrandr xrestop import compare dbus-daemon; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; exit 1; }
-done
+xsession_require Xvfb openbox xdotool xprop xrandr xrestop import compare dbus-daemon || exit 1
 
 work=""
 cleanup() {
@@ -119,28 +117,32 @@ after_render=$(background_bytes)
 [ "$after_render" -eq "$after_first" ] || fail "pixmap memory grew from $after_first to $after_render bytes"
 [ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
 
-step "the popup menu's item, $repeats times"
-xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$work/bin/corvel"
-corvel_pid=${XSESSION_PIDS[-1]}
+# The program from its folder, with the environment's settings $@ (none, or
+# NAME=VALUE...), until close_program.
 main=""
-find_main() { main=$(xdotool search --all --onlyvisible --pid "$corvel_pid" --name 'BMP' 2>/dev/null | head -n1); [ -n "$main" ]; }
-xsession_wait_until 30 find_main || fail "the main window did not appear"
-visible_windows() { xdotool search --all --onlyvisible --pid "$corvel_pid" 2>/dev/null | wc -l; }
-menu_open() { [ "$(visible_windows)" -ge 2 ]; }
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-active_named() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
-choose_from_menu() {
-  local downs=() i
-  xdotool mousemove --window "$main" 200 200 click 3
-  xsession_wait_until 20 menu_open || fail "the popup menu did not open"
-  for ((i = 0; i < $1; i++)); do downs+=(Down); done
-  xdotool key "${downs[@]}" Return
+find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
+start_program() {
+  xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$@" "$work/bin/corvel"
+  CORVEL_PID=${XSESSION_PIDS[-1]}
+  xsession_wait_until 30 find_main || fail "the main window did not appear"
 }
-for ((i = 1; i <= repeats; i++)); do
-  choose_from_menu 4
-  xsession_wait_until 30 active_named Corvel || fail "no \"Готово ...\" message after setting the background ($i)"
+# Sets the background through the popup menu; $1 says which time it is.
+set_from_menu() {
+  xsession_choose_from_menu "$main" 4 || fail "the popup menu did not open ($1)"
+  xsession_wait_until 30 xsession_active_named Corvel || fail "no \"Готово ...\" message after setting the background ($1)"
   xdotool key Return
-  xsession_wait_until 20 active_is "$main" || fail "the message did not close ($i)"
+  xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close ($1)"
+}
+close_program() {
+  xsession_choose_from_menu "$main" 6 || fail "the popup menu did not open"
+  xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
+  wait "$CORVEL_PID" || fail "the program ended with status $?"
+}
+
+step "the popup menu's item, $repeats times"
+start_program
+for ((i = 1; i <= repeats; i++)); do
+  set_from_menu "time $i"
   # The window manager keeps pixmaps of its own for the program's windows
   # once they have been shown: the total counts from the first time on.
   total=$(pixmap_bytes)
@@ -148,10 +150,7 @@ for ((i = 1; i <= repeats; i++)); do
   echo "  time $i: $(background_bytes) bytes for the background, $total in all, $(kept_clients) kept client(s)"
 done
 [ "$total" -eq "$first_total" ] || fail "pixmap memory grew from $first_total to $total bytes while the program ran"
-choose_from_menu 6
-exited() { [[ "$(ps -o stat= -p "$corvel_pid" 2>/dev/null)" =~ ^(Z|$) ]]; }
-xsession_wait_until 20 exited || fail "the program did not end"
-wait "$corvel_pid" || fail "the program ended with status $?"
+close_program
 # The background outlives the program, and it is the program's fill.
 check_root --settings "$work/bin/Corvel.ini"
 after_menu=$(background_bytes)
@@ -162,16 +161,9 @@ echo "pixmap memory after $repeats backgrounds from the menu: $after_menu bytes 
 step "the popup menu's item at a device pixel ratio of 2"
 # The background has the screen's own pixels, whatever units the window has.
 printf '[WALL]\nTopColor=clLime\nBottomColor=clMaroon\nOrientation=5\n' >"$work/bin/Corvel.ini"
-xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$work/bin/corvel"
-corvel_pid=${XSESSION_PIDS[-1]}
-xsession_wait_until 30 find_main || fail "the main window did not appear"
-choose_from_menu 4
-xsession_wait_until 30 active_named Corvel || fail "no \"Готово ...\" message after setting the background"
-xdotool key Return
-xsession_wait_until 20 active_is "$main" || fail "the message did not close"
-choose_from_menu 6
-xsession_wait_until 20 exited || fail "the program did not end"
-wait "$corvel_pid" || fail "the program ended with status $?"
+start_program QT_SCALE_FACTOR=2
+set_from_menu "at ratio 2"
+close_program
 check_root --settings "$work/bin/Corvel.ini"
 
 step "two monitors of different sizes side by side"
