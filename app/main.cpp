@@ -2,7 +2,7 @@
 #include "forms/Dlgptrn.h"
 #include "forms/ProgramIcon.h"
 #include "forms/main_window.h"
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 #include "settings/ProgramDir.h"
 
 #include <QIcon>

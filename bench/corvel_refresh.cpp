@@ -8,8 +8,8 @@
 #include "forms/Dlgptrn.h"
 #include "forms/ProgramIcon.h"
 #include "forms/main_window.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Image.h"
+#include "widgets/Application.h"
+#include "widgets/Image.h"
 
 #include <QAction>
 #include <QIcon>

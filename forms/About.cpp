@@ -1,7 +1,7 @@
 #include "forms/About.h"
 
 #include "forms/ProgramIcon.h"
-#include "platform/ui/Placement.h"
+#include "widgets/Placement.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "forms/SaveGlyph.h"
 #include "painter/FillPainter.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/BitButton.h"
-#include "platform/ui/Bitmap.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/SpeedButton.h"
+#include "widgets/Application.h"
+#include "widgets/BitButton.h"
+#include "widgets/ImageCanvas.h"
+#include "widgets/Image.h"
+#include "widgets/SpeedButton.h"
 #include "settings/FillStore.h"
 #include "settings/ProgramDir.h"
 

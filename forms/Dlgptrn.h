@@ -2,8 +2,8 @@
 
 #include "painter/FillSettings.h"
 #include "platform/Color.h"
-#include "platform/ui/ColorDialog.h"
-#include "platform/ui/SaveDialog.h"
+#include "widgets/ColorDialog.h"
+#include "widgets/SaveDialog.h"
 
 #include <QDialog>
 #include <QSize>

@@ -1,7 +1,7 @@
 #include "forms/ProgramIcon.h"
 
 #include "painter/FillPainter.h"
-#include "platform/ui/Bitmap.h"
+#include "widgets/ImageCanvas.h"
 
 QImage ProgramIconImage(int side)
 {

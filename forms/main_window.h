@@ -1,7 +1,7 @@
 #pragma once
 
 #include "painter/FillSettings.h"
-#include "platform/ui/SaveDialog.h"
+#include "widgets/SaveDialog.h"
 
 #include <QString>
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "FillDialogDriver.h"
 
 #include "forms/Dlgptrn.h"
-#include "platform/ui/BitButton.h"
+#include "widgets/BitButton.h"
 #include "testutil/ExpectedPicture.h"
 #include "testutil/ModalAnswer.h"
 

@@ -1,6 +1,6 @@
 #include "FormUnderTest.h"
 
-#include "platform/ui/Image.h"
+#include "widgets/Image.h"
 #include "testutil/ExpectedPicture.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "FillDialogDriver.h"
 #include "forms/Dlgptrn.h"
-#include "platform/ui/ColorDialog.h"
+#include "widgets/ColorDialog.h"
 #include "testutil/ModalAnswer.h"
 #include "testutil/PrivateHome.h"
 #include "testutil/Sandbox.h"

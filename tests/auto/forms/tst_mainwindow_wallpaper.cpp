@@ -1,6 +1,6 @@
 #include "FormUnderTest.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Image.h"
+#include "widgets/Application.h"
+#include "widgets/Image.h"
 #include "testutil/ExpectedPicture.h"
 #include "testutil/ModalAnswer.h"
 #include "testutil/ScopedVariable.h"

@@ -2,7 +2,7 @@
 #include "painter/FillPainter.h"
 #include "painter/FillRaster.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/Bitmap.h"
+#include "widgets/ImageCanvas.h"
 #include "testutil/ImageDifference.h"
 
 #include <QGuiApplication>

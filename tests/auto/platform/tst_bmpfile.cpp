@@ -1,6 +1,6 @@
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/Bitmap.h"
+#include "widgets/ImageCanvas.h"
 #include "testutil/Sandbox.h"
 
 #include <QDir>

@@ -5,13 +5,13 @@
 // directly, refused by anything else.
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/Bitmap.h"
+#include "widgets/ImageCanvas.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
 #include "settings/ProgramDir.h"
 #include "testutil/FullDisk.h"
 #include "testutil/Sandbox.h"
-#include "testutil/SpecialFile.h"
+#include "testutil/SpecialTarget.h"
 
 #include <QDir>
 #include <QTest>

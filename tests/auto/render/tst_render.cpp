@@ -9,7 +9,7 @@
 #include "testutil/FullDisk.h"
 #include "testutil/ImageDifference.h"
 #include "testutil/Sandbox.h"
-#include "testutil/SpecialFile.h"
+#include "testutil/SpecialTarget.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "testutil/ExpectedPicture.h"
 
 #include "painter/FillPainter.h"
-#include "platform/ui/Bitmap.h"
+#include "widgets/ImageCanvas.h"
 
 QImage ExpectedPicture(const TFillSettings &fill, QSize size, QSize outer, bool framed)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,4 +1,4 @@
-#include "platform/ui/WindowPixels.h"
+#include "widgets/WindowPixels.h"
 
 #include <QGuiApplication>
 #include <QMargins>

@@ -1,4 +1,4 @@
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 #include "testutil/ModalAnswer.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
-#include "platform/ui/Image.h"
+#include "widgets/Image.h"
 
-#include "platform/ui/WindowPixels.h"
+#include "widgets/WindowPixels.h"
 
 #include <QEvent>
 #include <QPainter>

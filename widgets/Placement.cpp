@@ -1,4 +1,4 @@
-#include "platform/ui/Placement.h"
+#include "widgets/Placement.h"
 
 #include <QApplication>
 #include <QMargins>

@@ -1,4 +1,4 @@
-#include "platform/ui/Bitmap.h"
+#include "widgets/ImageCanvas.h"
 
 #include "platform/BmpFile.h"
 

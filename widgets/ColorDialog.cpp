@@ -1,6 +1,6 @@
-#include "platform/ui/ColorDialog.h"
+#include "widgets/ColorDialog.h"
 
-#include "platform/ui/QtUserSettings.h"
+#include "widgets/QtUserSettings.h"
 
 #include <QColorDialog>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/ui/BitButton.h"
+#include "widgets/BitButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

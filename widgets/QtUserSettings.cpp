@@ -1,4 +1,4 @@
-#include "platform/ui/QtUserSettings.h"
+#include "widgets/QtUserSettings.h"
 
 #include <QSettings>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
 #include "platform/Canvas.h"
-#include "platform/ui/Image.h"
+#include "widgets/Image.h"
 
 #include <QTest>
 #include <QWidget>

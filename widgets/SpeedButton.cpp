@@ -1,4 +1,4 @@
-#include "platform/ui/SpeedButton.h"
+#include "widgets/SpeedButton.h"
 
 #include <QStyleOptionToolButton>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "testutil/SpecialFile.h"
+#include "testutil/SpecialTarget.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "testutil/ModalAnswer.h"
-#include "platform/ui/SaveDialog.h"
+#include "widgets/SaveDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Bitmap.h"
+#include "widgets/ImageCanvas.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "platform/ui/SaveDialog.h"
+#include "widgets/SaveDialog.h"
 
-#include "platform/ui/QtUserSettings.h"
+#include "widgets/QtUserSettings.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>

@@ -1,8 +1,8 @@
-#include "platform/ui/Application.h"
+#include "widgets/Application.h"
 
 #include "platform/Color.h"
 #include "platform/Exceptions.h"
-#include "platform/ui/Placement.h"
+#include "widgets/Placement.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -2,9 +2,9 @@
 // and the colour dialog, and prints the texts Qt shows in them, one a line:
 // the save dialog's title and buttons, the question's buttons, the colour
 // dialog's title and buttons. For a test that runs it in a given language.
-#include "platform/ui/Application.h"
-#include "platform/ui/ColorDialog.h"
-#include "platform/ui/SaveDialog.h"
+#include "widgets/Application.h"
+#include "widgets/ColorDialog.h"
+#include "widgets/SaveDialog.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
