@@ -1,7 +1,7 @@
 #include "forms/Dlgptrn.h"
 
 #include "forms/SaveGlyph.h"
-#include "painter/FillPainter.h"
+#include "painter/Picture.h"
 #include "widgets/Application.h"
 #include "widgets/BitButton.h"
 #include "widgets/ImageCanvas.h"
@@ -195,9 +195,9 @@ void TDlgPattern::placeOnFirstShow()
 
 void TDlgPattern::DrawPreview()
 {
-    TCanvas &canvas = Image1->Canvas();
-    PaintFill(canvas, Fill(), OuterSize.width(), OuterSize.height(), OuterSize.width(), OuterSize.height());
-    DrawFrame(canvas, OuterSize.width(), OuterSize.height());
+    // The top-left part of the picture a dialog window of the designed outer
+    // size would show.
+    PaintPicture(Image1->Canvas(), TPicture{Fill(), OuterSize, OuterSize, true, Smoothing});
 }
 
 void TDlgPattern::CB1Change()

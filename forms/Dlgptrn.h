@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painter/FillSettings.h"
+#include "painter/Smoothing.h"
 #include "platform/Color.h"
 #include "widgets/ColorDialog.h"
 #include "widgets/SaveDialog.h"
@@ -29,6 +30,8 @@ public:
     TColor TopColor = DefaultTopColor;
     TColor BottomColor = DefaultBottomColor;
     TFillKind Orientation = DefaultKind;
+    // How smooth the preview is, and so the picture saved from it.
+    TSmoothing Smoothing;
 
     // Loads the stored fill, previews it and runs the dialog modally. True
     // after OK, with the fill stored; false after Cancel, nothing stored.

@@ -2,7 +2,7 @@
 
 #include "forms/About.h"
 #include "forms/Dlgptrn.h"
-#include "painter/FillPainter.h"
+#include "painter/Picture.h"
 #include "widgets/Application.h"
 #include "widgets/ImageCanvas.h"
 #include "widgets/Image.h"
@@ -11,6 +11,7 @@
 #include "settings/ProgramDir.h"
 #include "wallpaper/Wallpaper.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -33,10 +34,11 @@ const QString DoneMessage = QStringLiteral("Готово ...");
 // The desktop background for fill, as window shows it full-screen. On X11
 // the screens are the X display's own, and the portal's dialogs belong to
 // the window; elsewhere the primary screen's size comes from Qt.
-TWallpaperJob wallpaperJob(QWidget &window, const TFillSettings &fill)
+TWallpaperJob wallpaperJob(QWidget &window, const TFillSettings &fill, const TSmoothing &smoothing)
 {
     TWallpaperJob job;
     job.Fill = fill;
+    job.Smoothing = smoothing;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         job.ParentWindow = QStringLiteral("x11:%1").arg(window.winId(), 0, 16);
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -84,12 +86,56 @@ void TForm1::buildMenu()
     N5 = item(QStringLiteral("Обновить"), &TForm1::N5Click);
     N6 = item(QStringLiteral("Сохранить в файл"), &TForm1::N6Click);
     N10 = item(QStringLiteral("Сделать обоями рабочего стола"), &TForm1::N10Click);
+    buildSmoothingMenu();
     N4 = PopupMenu1->addSeparator();
     N1 = item(TitleBarShownCaption, &TForm1::N1Click);
     N2 = PopupMenu1->addSeparator();
     N3 = item(QStringLiteral("Закрыть программу"), &TForm1::N3Click);
     N9 = PopupMenu1->addSeparator();
     N8 = item(QStringLiteral("?"), &TForm1::N8Click);
+}
+
+void TForm1::buildSmoothingMenu()
+{
+    SmoothingMenu = PopupMenu1->addMenu(QStringLiteral("Плавность"));
+    BlendItems = new QActionGroup(SmoothingMenu);
+    auto blendItem = [this](const QString &caption, BlendSpace blend) {
+        QAction *action = SmoothingMenu->addAction(caption);
+        action->setCheckable(true);
+        BlendItems->addAction(action);
+        connect(action, &QAction::triggered, this, [this, blend] {
+            Guarded([this, blend] { SetSmoothing(TSmoothing{blend, Smoothing.Dither}); });
+        });
+        return action;
+    };
+    BlendSrgbItem = blendItem(QStringLiteral("Как задумано (sRGB)"), BlendSpace::Srgb);
+    BlendLinearItem = blendItem(QStringLiteral("Линейный свет"), BlendSpace::Linear);
+    BlendOkLabItem = blendItem(QStringLiteral("OKLab"), BlendSpace::OkLab);
+    SmoothingMenu->addSeparator();
+    DitherItem = SmoothingMenu->addAction(QStringLiteral("Без полос (дизеринг)"));
+    DitherItem->setCheckable(true);
+    connect(DitherItem, &QAction::triggered, this, [this](bool dither) {
+        Guarded([this, dither] { SetSmoothing(TSmoothing{Smoothing.Blend, dither}); });
+    });
+    showSmoothing();
+}
+
+void TForm1::showSmoothing()
+{
+    BlendSrgbItem->setChecked(Smoothing.Blend == BlendSpace::Srgb);
+    BlendLinearItem->setChecked(Smoothing.Blend == BlendSpace::Linear);
+    BlendOkLabItem->setChecked(Smoothing.Blend == BlendSpace::OkLab);
+    DitherItem->setChecked(Smoothing.Dither);
+}
+
+void TForm1::SetSmoothing(const TSmoothing &smoothing)
+{
+    // The items show what the pictures are made with, also when the choice
+    // cannot be stored and so is not taken.
+    const auto showTaken = qScopeGuard([this] { showSmoothing(); });
+    SaveSmoothing(smoothing);
+    Smoothing = smoothing;
+    N5Click();
 }
 
 TFillSettings TForm1::Fill() const
@@ -113,6 +159,8 @@ void TForm1::FormCreate()
     TFillSettings fill;
     const auto keepLoaded = qScopeGuard([&] { SetFill(fill); });
     LoadFillSettings(fill);
+    Smoothing = LoadSmoothing();
+    showSmoothing();
     // The maximized size is the window manager's to give, and it is known
     // only once the window is on screen.
     whenNextExposed([this] { DrawGradient(); });
@@ -126,16 +174,8 @@ void TForm1::DrawGradient()
     Image1->ClearPicture();
     // The picture has the screen's pixels: Image1's size and the window's
     // outer size times the ratio of the screen the window is on now.
-    const QSize picture = Image1->PictureSize();
-    const int width = picture.width();
-    const int height = picture.height();
-    const QSize outer = FramePixels(*this);
-    // The new bitmap starts white, unless the fill paints over every pixel.
-    TCanvas &canvas = FillCoversPicture(Fill(), width, height, outer.width(), outer.height(), width, height)
-                          ? Image1->CanvasToPaintOver()
-                          : Image1->Canvas();
-    PaintFill(canvas, Fill(), width, height, outer.width(), outer.height());
-    DrawFrame(canvas, width, height);
+    const TPicture picture{Fill(), Image1->PictureSize(), FramePixels(*this), true, Smoothing};
+    PaintPicture(Image1->CanvasToPaintOver(), picture);
 }
 
 void TForm1::N5Click()
@@ -162,6 +202,7 @@ void TForm1::FormCloseQuery(bool &CanClose)
 
 void TForm1::N7Click()
 {
+    DlgPattern->Smoothing = Smoothing;
     if (!DlgPattern->Execute())
         return;
     TopColor = DlgPattern->TopColor;
@@ -190,7 +231,7 @@ void TForm1::N10Click()
     SetCursor(*this, TCursor::crHourGlass);
     TApplication::ProcessMessages();
     const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
-    const TWallpaperResult result = SetWallpaper(wallpaperJob(*this, Fill()));
+    const TWallpaperResult result = SetWallpaper(wallpaperJob(*this, Fill(), Smoothing));
     SetCursor(*this, TCursor::crDefault);
     // A cancel in the desktop's own dialog is the user's answer, not a failure.
     if (result == TWallpaperResult::Set)

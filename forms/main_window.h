@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painter/FillSettings.h"
+#include "painter/Smoothing.h"
 #include "widgets/SaveDialog.h"
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class TImage;
 
@@ -27,6 +29,9 @@ public:
     TColor TopColor = DefaultTopColor;
     TColor BottomColor = DefaultBottomColor;
     TFillKind Orientation = DefaultKind;
+    // How smooth every picture is: the window's, the fill dialog's preview
+    // and the desktop background.
+    TSmoothing Smoothing;
     // The name last chosen in SD1.
     QString BmpFileName;
 
@@ -36,6 +41,12 @@ public:
     QAction *N5; // Refresh
     QAction *N6; // Save to file
     QAction *N10; // Make it the desktop background
+    QMenu *SmoothingMenu;
+    QActionGroup *BlendItems;
+    QAction *BlendSrgbItem;
+    QAction *BlendLinearItem;
+    QAction *BlendOkLabItem;
+    QAction *DitherItem;
     QAction *N4;
     QAction *N1; // title bar toggle
     QAction *N2;
@@ -58,6 +69,8 @@ public:
     // full-screen with its title bar hidden, and makes it the desktop
     // background.
     void N10Click();
+    // Stores smoothing and repaints the picture with it, as Обновить does.
+    void SetSmoothing(const TSmoothing &smoothing);
     void N1Click();
     void N3Click();
     void N8Click();
@@ -84,6 +97,9 @@ private:
     TFillSettings Fill() const;
     void SetFill(const TFillSettings &fill);
     void buildMenu();
+    void buildSmoothingMenu();
+    // Checks the smoothing items that stand for Smoothing.
+    void showSmoothing();
     // Runs `action` once, after the window is next exposed with the size the
     // window manager gave it.
     void whenNextExposed(std::function<void()> action);

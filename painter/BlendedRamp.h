@@ -1,13 +1,7 @@
 #pragma once
 
 #include "painter/FillSettings.h"
-
-// The space the two colours of a ramp are mixed in.
-enum class BlendSpace {
-    Srgb,    // the stored sRGB values themselves: the program's own ramp
-    Linear,  // linear light: the sRGB transfer function decoded, mixed, encoded again
-    OkLab,   // Björn Ottosson's OKLab, a perceptual space
-};
+#include "painter/Smoothing.h"
 
 // A colour with unrounded sRGB channels on the 0..255 scale.
 struct ExactColor {

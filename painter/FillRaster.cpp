@@ -143,6 +143,15 @@ void FillRaster::finishStreamedRows()
 #endif
 }
 
+FillRaster::Stores FillRaster::storesFor(const PixelBand &band)
+{
+    // At the size of a large screen, in a window, streaming takes about half the time.
+    constexpr qsizetype StreamedBandBytes = 16 * 1024 * 1024;
+    const bool streamed =
+        !band.fresh && qsizetype(band.height) * band.stride * qsizetype(sizeof(Rgb32)) > StreamedBandBytes;
+    return streamed ? Stores::Streamed : Stores::Cached;
+}
+
 void FillRaster::paintRow(qint64 y, Rgb32 *row, Stores stores) const
 {
     if (m_extent < 0)

@@ -2,6 +2,7 @@
 
 #include "painter/FillSettings.h"
 #include "painter/GradientRamp.h"
+#include "platform/Canvas.h"
 
 #include <functional>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     // Paints picture row y into row, which holds imageWidth pixels.
     void paintRow(qint64 y, Rgb32 *row, Stores stores = Stores::Cached) const;
     static void finishStreamedRows();
+    // How a band is best painted: around the caches when it is large and its
+    // memory was written before.
+    static Stores storesFor(const PixelBand &band);
     // Whether paintRow(y) paints every pixel of the row.
     bool coversRow(qint64 y) const;
 
@@ -74,3 +78,14 @@ private:
     qint64 m_coveredBegin = 0;
     qint64 m_coveredEnd = 0;
 };
+
+// Paints every row of band with paintRow(picture row, its pixels, stores).
+template <typename RowPainter>
+void PaintBand(const PixelBand &band, RowPainter &&paintRow)
+{
+    const FillRaster::Stores stores = FillRaster::storesFor(band);
+    for (int y = 0; y < band.height; ++y)
+        paintRow(qint64(band.firstRow) + y, band.row(y), stores);
+    if (stores == FillRaster::Stores::Streamed)
+        FillRaster::finishStreamedRows();
+}

@@ -4,13 +4,8 @@
 
 #include <QPoint>
 
-enum class TPenMode { pmCopy };
-enum class TPenStyle { psSolid, psInsideFrame };
-
 struct TPen {
     int Width = 1;
-    TPenMode Mode = TPenMode::pmCopy;
-    TPenStyle Style = TPenStyle::psSolid;
     TColor Color = clBlack;
 };
 

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "painter/BlendedRamp.h"
-#include "painter/FillSettings.h"
+#include "painter/Picture.h"
 
-#include <QSize>
 #include <QString>
 
 class QIODevice;
 
-// One picture for corvel-render to make: the fill, the picture's size (the
-// straight kinds' extent and the frame), the corner kinds' extent, whether
-// the frame is drawn, and where the picture goes ("-" for standard output);
-// then the space the ramp is mixed in and whether it is dithered (FillRows).
+// One picture for corvel-render to make, and where it goes ("-" for
+// standard output).
 struct TRenderJob {
-    TFillSettings Fill;
-    QSize Size{1920, 1080};
-    QSize Outer{1920, 1080};
-    bool Frame = true;
+    TPicture Picture;
     QString Output;
-    BlendSpace Blend = BlendSpace::Srgb;
-    bool Dither = false;
 };
 
 // Writes the job's picture: as BMP to standardOutput when the output is "-",

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -86,13 +85,8 @@ TColor parseColor(const QString &option, const QString &text)
 // srgb, linear or oklab, in any case.
 BlendSpace parseBlend(const QString &option, const QString &text)
 {
-    const std::array<std::pair<const char *, BlendSpace>, 3> spaces = {{
-        {"srgb", BlendSpace::Srgb}, {"linear", BlendSpace::Linear}, {"oklab", BlendSpace::OkLab},
-    }};
-    for (const auto &[name, space] : spaces) {
-        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return space;
-    }
+    if (const std::optional<BlendSpace> space = BlendSpaceNamed(text))
+        return *space;
     throw EUsageError(QStringLiteral("%1: '%2' is not a blend space; give srgb, linear or oklab").arg(option, text));
 }
 
@@ -138,12 +132,16 @@ RenderArguments::RenderArguments()
               QStringLiteral("WxH")),
       m_noFrame(QStringLiteral("no-frame"), QStringLiteral("Leaves the bevel frame off.")),
       m_blend(QStringLiteral("blend"),
-              QStringLiteral("The space the two colours are mixed in: srgb (the program's own ramp, the default), "
-                             "linear (linear light) or oklab (the OKLab perceptual space)."),
+              QStringLiteral("The space the two colours are mixed in: srgb (the program's own ramp), linear "
+                             "(linear light) or oklab (the OKLab perceptual space). Default: the settings "
+                             "file's, else srgb."),
               QStringLiteral("SPACE")),
       m_dither(QStringLiteral("dither"),
                QStringLiteral("Dithers the ramp: each pixel takes the 8-bit value just below or above its exact "
-                              "colour, in a fixed pattern, so that areas average the exact ramp and show no bands.")),
+                              "colour, in a fixed pattern, so that areas average the exact ramp and show no bands. "
+                              "Default: the settings file's, else off.")),
+      m_noDither(QStringLiteral("no-dither"), QStringLiteral("Leaves the ramp undithered, whatever the settings "
+                                                             "file says.")),
       m_setWallpaper(QStringLiteral("set-wallpaper"),
                      QStringLiteral("Makes the picture the desktop background instead of writing OUTPUT: through "
                                     "the desktop portal, else as the X root window's background; the file is kept "
@@ -152,7 +150,7 @@ RenderArguments::RenderArguments()
     m_parser.setApplicationDescription(
         QStringLiteral("Paints a two-colour gradient picture as a BMP file (PNG when OUTPUT ends in .png)."));
     m_parser.addOptions({m_help, m_version, m_settings, m_top, m_bottom, m_kind, m_size, m_outer, m_noFrame});
-    m_parser.addOptions({m_blend, m_dither, m_setWallpaper});
+    m_parser.addOptions({m_blend, m_dither, m_noDither, m_setWallpaper});
     m_parser.addPositionalArgument(QStringLiteral("OUTPUT"),
                                    QStringLiteral("The picture file to write; - writes BMP to standard output."));
 }
@@ -163,6 +161,8 @@ void RenderArguments::parse(const QStringList &arguments)
         throw EUsageError(m_parser.errorText());
     if (helpRequested() || versionRequested())
         return;
+    if (m_parser.isSet(m_dither) && m_parser.isSet(m_noDither))
+        throw EUsageError(QStringLiteral("--dither and --no-dither cannot both be given"));
     const QStringList positional = m_parser.positionalArguments();
     if (setWallpaper()) {
         if (!positional.isEmpty())
@@ -181,18 +181,19 @@ void RenderArguments::parse(const QStringList &arguments)
         throw EUsageError(QStringLiteral("only one OUTPUT may be given, not: %1").arg(positional.join(u' ')));
 }
 
-TFillSettings RenderArguments::loadedFill() const
+TPicture RenderArguments::loadedPicture() const
 {
     const QString fileName = m_parser.isSet(m_settings) ? m_parser.value(m_settings) : SettingsFilePath();
     if (m_parser.isSet(m_settings))
         requireReadable(fileName);
-    TFillSettings fill;
+    TPicture picture;
     try {
-        LoadFillSettings(fill, fileName);
+        LoadFillSettings(picture.Fill, fileName);
     } catch (const EConvertError &error) {
         throw EUsageError(QStringLiteral("%1: %2").arg(fileName, error.Message()));
     }
-    return fill;
+    picture.Smoothing = LoadSmoothing(fileName);
+    return picture;
 }
 
 bool RenderArguments::sizeFromScreen() const
@@ -207,24 +208,29 @@ TRenderJob RenderArguments::job() const
             return std::nullopt;
         return parseColor(dashed(option), m_parser.value(option));
     };
-    TRenderJob job;
-    if (sizeChosen())
-        job.Size = parseSize(dashed(m_size), m_parser.value(m_size));
-    job.Outer = m_parser.isSet(m_outer) ? parseSize(dashed(m_outer), m_parser.value(m_outer)) : job.Size;
-    job.Frame = !m_parser.isSet(m_noFrame);
-    if (m_parser.isSet(m_blend))
-        job.Blend = parseBlend(dashed(m_blend), m_parser.value(m_blend));
-    job.Dither = m_parser.isSet(m_dither);
-    job.Output = m_parser.positionalArguments().value(0);
+    const QSize size = sizeChosen() ? parseSize(dashed(m_size), m_parser.value(m_size)) : TPicture().Size;
+    const QSize outer = outerGiven() ? parseSize(dashed(m_outer), m_parser.value(m_outer)) : size;
+    const BlendSpace blend =
+        m_parser.isSet(m_blend) ? parseBlend(dashed(m_blend), m_parser.value(m_blend)) : TSmoothing().Blend;
     const std::optional<TColor> top = colorOption(m_top);
     const std::optional<TColor> bottom = colorOption(m_bottom);
     const std::optional<TFillKind> kind = m_parser.isSet(m_kind)
                                               ? std::optional(parseKind(dashed(m_kind), m_parser.value(m_kind)))
                                               : std::nullopt;
 
-    job.Fill = loadedFill();
-    job.Fill.TopColor = top.value_or(job.Fill.TopColor);
-    job.Fill.BottomColor = bottom.value_or(job.Fill.BottomColor);
-    job.Fill.Orientation = kind.value_or(job.Fill.Orientation);
+    TRenderJob job;
+    job.Output = m_parser.positionalArguments().value(0);
+    TPicture &picture = job.Picture;
+    picture = loadedPicture();
+    picture.Size = size;
+    picture.Outer = outer;
+    picture.Frame = !m_parser.isSet(m_noFrame);
+    picture.Fill.TopColor = top.value_or(picture.Fill.TopColor);
+    picture.Fill.BottomColor = bottom.value_or(picture.Fill.BottomColor);
+    picture.Fill.Orientation = kind.value_or(picture.Fill.Orientation);
+    if (m_parser.isSet(m_blend))
+        picture.Smoothing.Blend = blend;
+    if (m_parser.isSet(m_dither) || m_parser.isSet(m_noDither))
+        picture.Smoothing.Dither = m_parser.isSet(m_dither);
     return job;
 }

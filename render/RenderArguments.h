@@ -16,9 +16,11 @@ public:
 
 // The command line of corvel-render:
 //   corvel-render [--settings FILE] [--top COLOR] [--bottom COLOR] [--kind KIND]
-//                 [--size WxH|screen] [--outer WxH] [--no-frame] [--blend SPACE] [--dither] OUTPUT
+//                 [--size WxH|screen] [--outer WxH] [--no-frame] [--blend SPACE]
+//                 [--dither|--no-dither] OUTPUT
 //   corvel-render --set-wallpaper [--settings FILE] [--top COLOR] [--bottom COLOR]
-//                 [--kind KIND] [--size WxH|screen] [--no-frame]
+//                 [--kind KIND] [--size WxH|screen] [--no-frame] [--blend SPACE]
+//                 [--dither|--no-dither]
 class RenderArguments {
 public:
     RenderArguments();
@@ -30,10 +32,11 @@ public:
     bool versionRequested() const { return m_parser.isSet(m_version); }
     QString helpText() const { return m_parser.helpText(); }
 
-    // The picture asked for. The fill starts from the defaults, is loaded
-    // over from the settings file by the program's own rules (the --settings
-    // file, else the program's settings file), then --top, --bottom and --kind
-    // override it. Fails with EUsageError; the settings file is only read.
+    // The picture asked for. The fill and its smoothing start from the
+    // defaults, are loaded over from the settings file by the program's own
+    // rules (the --settings file, else the program's settings file), then
+    // --top, --bottom, --kind, --blend and --dither or --no-dither override
+    // them. Fails with EUsageError; the settings file is only read.
     TRenderJob job() const;
 
     // --set-wallpaper: the picture becomes the desktop background; there is
@@ -47,7 +50,7 @@ public:
     bool outerGiven() const { return m_parser.isSet(m_outer); }
 
 private:
-    TFillSettings loadedFill() const;
+    TPicture loadedPicture() const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;
@@ -61,5 +64,6 @@ private:
     QCommandLineOption m_noFrame;
     QCommandLineOption m_blend;
     QCommandLineOption m_dither;
+    QCommandLineOption m_noDither;
     QCommandLineOption m_setWallpaper;
 };

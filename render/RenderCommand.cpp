@@ -65,7 +65,7 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
     } catch (const Exception &error) {
         return fail(errors, RenderFailed, error.Message());
     } catch (const std::bad_alloc &) {
-        return fail(errors, RenderFailed, EOutOfMemory(job.Size.width(), job.Size.height()).Message());
+        return fail(errors, RenderFailed, EOutOfMemory(job.Picture.Size.width(), job.Picture.Size.height()).Message());
     }
     return RenderDone;
 }

@@ -42,16 +42,17 @@ std::optional<RenderExit> RunScreenOptions(const RenderArguments &command, TRend
 {
     if (command.setWallpaper()) {
         TWallpaperJob wallpaperJob;
-        wallpaperJob.Fill = job.Fill;
-        wallpaperJob.Frame = job.Frame;
+        wallpaperJob.Fill = job.Picture.Fill;
+        wallpaperJob.Frame = job.Picture.Frame;
+        wallpaperJob.Smoothing = job.Picture.Smoothing;
         if (command.sizeChosen())
-            wallpaperJob.Size = job.Size;
+            wallpaperJob.Size = job.Picture.Size;
         return wallpaper().SetWallpaper(wallpaperJob) == TWallpaperResult::Set ? RenderDone : RenderCancelled;
     }
     if (command.sizeFromScreen()) {
-        job.Size = wallpaper().PrimaryScreenSize();
+        job.Picture.Size = wallpaper().PrimaryScreenSize();
         if (!command.outerGiven())
-            job.Outer = job.Size;
+            job.Picture.Outer = job.Picture.Size;
     }
     return std::nullopt;
 }

@@ -33,6 +33,28 @@ void SaveFillSettings(const TFillSettings &Fill)
     WriteIniInteger(Section, Orientation, Fill.Orientation);
 }
 
+TSmoothing LoadSmoothing()
+{
+    return LoadSmoothing(SettingsFilePath());
+}
+
+TSmoothing LoadSmoothing(const QString &FileName)
+{
+    TSmoothing smoothing;
+    smoothing.Blend = BlendSpaceNamed(ReadIniString(FileName, Section, Blend)).value_or(smoothing.Blend);
+    const QString dither = ReadIniString(FileName, Section, Dither);
+    if (dither == QLatin1String("1"))
+        smoothing.Dither = true;
+    return smoothing;
+}
+
+void SaveSmoothing(const TSmoothing &Smoothing)
+{
+    const TIniFile::WriteLock lock(SettingsFileForWriting());
+    WriteIniString(Section, Blend, BlendSpaceName(Smoothing.Blend));
+    WriteIniString(Section, Dither, Smoothing.Dither ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void RecordBmpFileName(const QString &FileName)
 {
     WriteIniString(Section, LastPicture, FileName);

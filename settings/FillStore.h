@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painter/FillSettings.h"
+#include "painter/Smoothing.h"
 
 #include <QString>
 
@@ -14,5 +15,12 @@ qint32 LoadFillSettings(TFillSettings &Fill, const QString &FileName);
 // Stores the fill's three values; fails with EIniFileException, earlier
 // values staying written.
 void SaveFillSettings(const TFillSettings &Fill);
+// How smooth the pictures are made: "Blend" names the space (srgb, linear
+// or oklab, in any case) and "Dither" is 0 or 1. A missing or unknown value
+// reads as the default; nothing here fails on what the file holds.
+TSmoothing LoadSmoothing();
+TSmoothing LoadSmoothing(const QString &FileName);
+// Stores both values; fails with EIniFileException.
+void SaveSmoothing(const TSmoothing &Smoothing);
 // Stores the name of the picture file last saved.
 void RecordBmpFileName(const QString &FileName);

@@ -17,11 +17,7 @@ xsession_start
 xsession_start_corvel "$program" "${3:-}"
 
 main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$CORVEL_PID" --name 'BMP' | head -n1)
-xsession_window_geometry "$main"
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-# The popup's first entry is "Новая".
-sleep 0.5
-xdotool key Down Return
+xsession_choose_from_menu "$main" new
 
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name 'Выбор градиентной заливки' | head -n1)
 xsession_window_geometry "$dialog"

@@ -49,18 +49,11 @@ shot() {
     sed 's/off by \([-+0-9]*\),\([-+0-9]*\)/off by \1\/2,\2\/2/'
 }
 
-# menu ITEM...: opens the popup menu over the picture and presses the keys.
-menu() {
-  xdotool mousemove 300 300 click 3
-  sleep 0.5
-  xdotool key "$@"
-}
-
 await_window 'BMP'
 main=$window
 xsession_window_geometry "$main"
 
-menu Down Down Down Return
+xsession_choose_from_menu "$main" save
 await_window '^Save As$'
 shot save-dialog
 xdotool type --delay 20 picture
@@ -72,12 +65,12 @@ await_window '^Corvel$'
 shot ready-message
 xdotool key Return
 
-menu Up Return
+xsession_choose_from_menu "$main" about
 await_window '^About$'
 shot about-box
 xdotool key Return
 
-menu Down Return
+xsession_choose_from_menu "$main" new
 await_window 'Выбор градиентной заливки'
 shot fill-dialog
 xsession_window_geometry "$window"

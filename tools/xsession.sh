@@ -101,15 +101,44 @@ xsession_active_named() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null
 # Whether the program has ended.
 xsession_corvel_ended() { [[ "$(ps -o stat= -p "$CORVEL_PID" 2>/dev/null)" =~ ^(Z|$) ]]; }
 
-# xsession_choose_from_menu WINDOW N: opens the popup menu over the main
-# window WINDOW and chooses item N (counted from 1, separators skipped) with
-# the keyboard; fails when the menu does not open.
+# The popup menu's items from top to bottom, separators left out, and those
+# of its submenu "Плавность": the one place that knows their order.
+XSESSION_MENU_ITEMS=(new refresh save wallpaper smoothing titlebar close about)
+XSESSION_SMOOTHING_ITEMS=(srgb linear oklab dither)
+
+# _xsession_position ITEM LIST...: ITEM's place in LIST, counted from 1.
+_xsession_position() {
+  local item=$1 i
+  shift
+  for ((i = 1; i <= $#; i++)); do
+    [ "${!i}" != "$item" ] || { echo "$i"; return 0; }
+  done
+  echo "no menu item named $item" >&2
+  return 1
+}
+
+# _xsession_downs N: N presses of Down.
+_xsession_downs() {
+  local i
+  for ((i = 0; i < $1; i++)); do echo Down; done
+}
+
+# xsession_choose_from_menu WINDOW ITEM [SUBITEM]: opens the popup menu over
+# the main window WINDOW and chooses ITEM (a name from XSESSION_MENU_ITEMS),
+# or SUBITEM of the submenu ITEM, with the keyboard; fails when the menu does
+# not open.
 xsession_choose_from_menu() {
-  local downs=() i
+  local position subposition keys
+  position=$(_xsession_position "$2" "${XSESSION_MENU_ITEMS[@]}") || return 1
+  keys=($(_xsession_downs "$position"))
+  if [ -n "${3:-}" ]; then
+    subposition=$(_xsession_position "$3" "${XSESSION_SMOOTHING_ITEMS[@]}") || return 1
+    # Right opens the submenu on its first item.
+    keys+=(Right $(_xsession_downs $((subposition - 1))))
+  fi
   xdotool mousemove --window "$1" 200 200 click 3
   xsession_wait_until 20 xsession_menu_open || return 1
-  for ((i = 0; i < $2; i++)); do downs+=(Down); done
-  xdotool key "${downs[@]}" Return
+  xdotool key "${keys[@]}" Return
 }
 
 # xsession_pixel PNG X Y: the pixel's colour as "r,g,b".

@@ -1,8 +1,8 @@
 #include "wallpaper/Wallpaper.h"
 
+#include "painter/Picture.h"
 #include "platform/PngFile.h"
 #include "settings/ProgramDir.h"
-#include "wallpaper/ScreenPicture.h"
 #include "wallpaper/ScreenLayout.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/WallpaperPortal.h"
@@ -66,10 +66,18 @@ private:
     bool m_kept = false;
 };
 
+// The rows of the picture the main window shows for the job's fill when its
+// client area is `size` and its outer size is the same, as with the title
+// bar hidden on a whole screen.
+RowSource screenPictureRows(const TWallpaperJob &job, QSize size)
+{
+    return PictureRowSource(TPicture{job.Fill, size, size, job.Frame, job.Smoothing});
+}
+
 TWallpaperResult setThroughPortal(WallpaperPortal &portal, const TWallpaperJob &job)
 {
     const QSize size = job.Size ? *job.Size : job.PrimaryScreen ? *job.PrimaryScreen : PrimaryScreenSize();
-    WallpaperFile file(size, ScreenPictureRows(job.Fill, size, job.Frame));
+    WallpaperFile file(size, screenPictureRows(job, size));
     if (!portal.setWallpaperFile(file.path(), job.ParentWindow))
         return TWallpaperResult::Cancelled;
     file.keep();
@@ -80,7 +88,7 @@ TWallpaperResult setOnRootWindow(const TWallpaperJob &job)
 {
     XDisplay display;
     const ScreenLayout layout = display.layout();
-    const auto pictureOf = [&job](QSize size) { return ScreenPictureRows(job.Fill, size, job.Frame); };
+    const auto pictureOf = [&job](QSize size) { return screenPictureRows(job, size); };
     WallpaperFile file(layout.Root, RootPictureRows(layout, pictureOf, job.Size));
     display.setRootPicture(RootPictureRows(layout, pictureOf, job.Size));
     file.keep();

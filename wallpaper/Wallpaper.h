@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painter/FillSettings.h"
+#include "painter/Smoothing.h"
 
 #include <QSize>
 #include <QString>
@@ -11,6 +12,7 @@
 struct TWallpaperJob {
     TFillSettings Fill;
     bool Frame = true;
+    TSmoothing Smoothing;
     // The picture's size when the user chose one; otherwise each screen's own.
     std::optional<QSize> Size;
     // The primary screen's size in device pixels, from a caller that knows it

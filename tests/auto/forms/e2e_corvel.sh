@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program on a virtual screen with the openbox
 # window manager, driven by xdotool as a user would:
-#   e2e_corvel.sh CORVEL BMP_MATCHES_FILL [RATIO]
+#   e2e_corvel.sh CORVEL CORVEL_RENDER BMP_MATCHES_FILL [RATIO]
 # RATIO is the device pixel ratio the program runs at (QT_SCALE_FACTOR, 1 by
 # default); every size checked is in the screen's own pixels.
 # Starts the program in a temporary folder with a prepared Corvel.ini, opens
 # the popup menu from the keyboard, saves the picture through the popup menu
 # and the save dialog, checks the file, that it is a screenshot of the client
 # area pixel for pixel, the recorded name, and that
-# "Готово ..." and the about box are centred on the screen, hides the title
+# "Готово ..." and the about box are centred on the screen, that OKLab and
+# dithering chosen from the menu repaint the picture as corvel-render makes it
+# with the same options and are stored, hides the title
 # bar and checks that the gradient covers the whole screen, then closes the
 # program from the menu. Every wait is bounded; every process it starts is
 # ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
-checker=$(realpath "$2")
-ratio=${3:-1}
+render=$(realpath "$2")
+checker=$(realpath "$3")
+ratio=${4:-1}
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tools/xsession.sh"
 
@@ -67,7 +70,7 @@ centred() {
   ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2))
 }
 
-choose_from_menu() { xsession_choose_from_menu "$main" "$1" || fail "the popup menu did not open"; }
+choose_from_menu() { xsession_choose_from_menu "$main" "$@" || fail "the popup menu did not open"; }
 
 # The window with the focus, named $1 (what names it in messages: $2), is
 # centred on the screen and closes with Return.
@@ -104,7 +107,7 @@ for keys in Menu shift+F10; do
 done
 
 step "save through the menu"
-choose_from_menu 3
+choose_from_menu save
 save_dialog=""
 find_save_dialog() { save_dialog=$(xdotool search --all --onlyvisible --pid "$CORVEL_PID" --name '^Save As' 2>/dev/null | head -n1); [ -n "$save_dialog" ]; }
 xsession_wait_until 20 find_save_dialog || fail "the save dialog did not open"
@@ -128,12 +131,30 @@ differing=$(compare -metric AE "$work/client.bmp" "$work/picture.BMP" null: 2>&1
 [ "$differing" = 0 ] || fail "picture.BMP differs from the client area on screen in $differing pixels"
 grep -qxF "NameFBMP_WALL=$work/picture.BMP" "$work/Corvel.ini" || fail "Corvel.ini does not name picture.BMP"
 
+step "OKLab and dithering from the menu"
+choose_from_menu smoothing oklab
+choose_from_menu smoothing dither
+# The client area shows what corvel-render makes of the stored fill with the
+# same options at the window's sizes.
+"$render" --settings "$work/Corvel.ini" --blend oklab --dither --size "${client_width}x${client_height}" \
+  --outer "${screen_width}x${screen_height}" "$work/smooth.bmp"
+smooth_painted() {
+  xsession_screenshot "$shot" && convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "BMP3:$work/client.bmp" &&
+    [ "$(compare -metric AE "$work/client.bmp" "$work/smooth.bmp" null: 2>&1)" = 0 ]
+}
+xsession_wait_until 30 smooth_painted || fail "the picture is not the dithered OKLab one"
+grep -qxF "Blend=oklab" "$work/Corvel.ini" && grep -qxF "Dither=1" "$work/Corvel.ini" ||
+  fail "Corvel.ini does not hold the choice: $(cat "$work/Corvel.ini")"
+choose_from_menu smoothing srgb
+choose_from_menu smoothing dither
+xsession_wait_until 30 client_painted || fail "back in sRGB without dithering the picture is not the plain fill"
+
 step "about box"
-choose_from_menu 7
+choose_from_menu about
 centred_then_closed About "about box"
 
 step "hide the title bar"
-choose_from_menu 5
+choose_from_menu titlebar
 # The gradient, with its frame, then covers the whole screen.
 whole_screen_painted() {
   xsession_screenshot "$shot" && convert "$shot" "BMP3:$work/screen.bmp" &&
@@ -147,7 +168,7 @@ xsession_wait_until 30 whole_screen_painted || {
 find_main || fail "the main window is gone after hiding the title bar"
 
 step "close from the menu"
-choose_from_menu 6
+choose_from_menu close
 xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
 wait "$CORVEL_PID" || fail "the program ended with status $?"
 echo "PASS"

@@ -81,7 +81,7 @@ void TestMainWindowCommands::menuOpensWhereRightButtonIsReleased()
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QVERIFY(action->shortcut().isEmpty());
     }
-    QCOMPARE(captions, (QStringList{"Новая", "Обновить", "Сохранить в файл", "Сделать обоями рабочего стола", "-",
+    QCOMPARE(captions, (QStringList{"Новая", "Обновить", "Сохранить в файл", "Сделать обоями рабочего стола", "Плавность", "-",
                                     "Заголовок Окна : скрыть", "-", "Закрыть программу", "-", "?"}));
 
     const QPoint at(120, 80);

@@ -9,8 +9,6 @@
 inline void PaintFillLineByLine(TCanvas &c, const TFillSettings &fill, int sw, int sh, int dw, int dh)
 {
     c.Pen.Width = 2;
-    c.Pen.Mode = TPenMode::pmCopy;
-    c.Pen.Style = TPenStyle::psInsideFrame;
     const int kind = fill.Orientation;
     const int e = kind == 0 ? sh : kind == 1 ? sw : dw;
     const GradientRamp ramp(fill.TopColor, fill.BottomColor, e);

@@ -1,6 +1,7 @@
 #include "LineByLineFill.h"
 #include "painter/FillPainter.h"
 #include "painter/FillRaster.h"
+#include "painter/Picture.h"
 #include "platform/Exceptions.h"
 #include "widgets/ImageCanvas.h"
 #include "testutil/ImageDifference.h"
@@ -54,8 +55,8 @@ private slots:
     void streamedRowsLikeCachedRows_data();
     void streamedRowsLikeCachedRows();
     void screenSizedPictureLikeItsBands();
-    void coversPictureWhenNoPixelIsLeft_data();
-    void coversPictureWhenNoPixelIsLeft();
+    void pictureIsWhiteFillAndFrame_data();
+    void pictureIsWhiteFillAndFrame();
 };
 
 void TestPainter::roundsTiesToEven_data()
@@ -330,40 +331,48 @@ void TestPainter::screenSizedPictureLikeItsBands()
     }
 }
 
-void TestPainter::coversPictureWhenNoPixelIsLeft_data()
+void TestPainter::pictureIsWhiteFillAndFrame_data()
 {
-    sameAsLineByLine_data();
-    QTest::newRow("straight extents zero") << QSize(10, 8) << QRect(12, 9, 0, 0);
-    QTest::newRow("all extents negative") << QSize(10, 8) << QRect(-2, -3, -5, -4);
-    QTest::newRow("corner extent one short") << QSize(30, 20) << QRect(28, 20, 30, 20);
-    QTest::newRow("corner extent one row short") << QSize(30, 20) << QRect(29, 19, 30, 20);
-    QTest::newRow("picture without rows") << QSize(30, 0) << QRect(34, 9, 30, 0);
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("outer");
+    QTest::newRow("window") << QSize(300, 200) << QSize(300, 200) << QSize(316, 239);
+    QTest::newRow("whole screen") << QSize(64, 40) << QSize(64, 40) << QSize(64, 40);
+    QTest::newRow("preview: a corner of a larger picture") << QSize(63, 37) << QSize(70, 52) << QSize(70, 52);
+    QTest::newRow("corner extent one short") << QSize(30, 20) << QSize(30, 20) << QSize(28, 20);
+    QTest::newRow("corner extent one row short") << QSize(30, 20) << QSize(30, 20) << QSize(29, 19);
+    QTest::newRow("corner extents negative") << QSize(10, 8) << QSize(10, 8) << QSize(-2, -3);
+    QTest::newRow("picture without rows") << QSize(30, 0) << QSize(30, 0) << QSize(34, 9);
 }
 
-void TestPainter::coversPictureWhenNoPixelIsLeft()
+// The picture paints every pixel of its canvas, whatever the canvas held:
+// where the fill leaves a pixel, it is white, and the frame goes over both.
+void TestPainter::pictureIsWhiteFillAndFrame()
 {
-    QFETCH(QSize, image);
-    QFETCH(QRect, extents);
-    const int sw = extents.width(), sh = extents.height(), dw = extents.x(), dh = extents.y();
+    QFETCH(QSize, canvas);
+    QFETCH(QSize, size);
+    QFETCH(QSize, outer);
     // No fill from red to blue has any green in it.
     const QRgb before = qRgb(1, 222, 3);
     for (int kind : {0, 1, 2, 3, 4, 5, 9}) {
         const TFillSettings fill{clRed, clBlue, TFillKind(kind)};
-        const bool covers = FillCoversPicture(fill, sw, sh, dw, dh, image.width(), image.height());
-        const QString where = QStringLiteral("kind %1").arg(kind);
-        if ((kind == 0 ? sh : kind == 1 ? sw : dw) <= 0) {
-            QVERIFY2(!covers, qPrintable(where));
+        if (FillRaster::extentOf(fill.Orientation, size.width(), size.height(), outer.width()) == 0)
             continue;
+        for (bool framed : {true, false}) {
+            QImage expected = whiteImage(canvas.width(), canvas.height());
+            TImageCanvas expectedCanvas(expected);
+            PaintFill(expectedCanvas, fill, size.width(), size.height(), outer.width(), outer.height());
+            if (framed)
+                DrawFrame(expectedCanvas, size.width(), size.height());
+
+            QImage painted(canvas, QImage::Format_RGB32);
+            painted.fill(before);
+            TImageCanvas paintedCanvas(painted);
+            PaintPicture(paintedCanvas, TPicture{fill, size, outer, framed, {}});
+            const QString difference = ImageDifference(expected, painted);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("kind %1, frame %2: ").arg(kind).arg(framed) + difference));
         }
-        QImage painted(image, QImage::Format_RGB32);
-        painted.fill(before);
-        TImageCanvas canvas(painted);
-        PaintFill(canvas, fill, sw, sh, dw, dh);
-        bool left = false;
-        for (int y = 0; y < painted.height() && !left; ++y)
-            for (int x = 0; x < painted.width() && !left; ++x)
-                left = painted.pixel(x, y) == before;
-        QVERIFY2(covers == !left, qPrintable(where + (covers ? QStringLiteral(" left a pixel") : QStringLiteral(" covered all"))));
     }
 }
 

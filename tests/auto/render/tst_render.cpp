@@ -342,12 +342,12 @@ void RenderTest::options()
     command.parse(QStringList{QStringLiteral("corvel-render")} + withSandboxPaths(arguments, sandbox));
     const TRenderJob job = command.job();
 
-    QCOMPARE(job.Fill.TopColor, fill.TopColor);
-    QCOMPARE(job.Fill.BottomColor, fill.BottomColor);
-    QCOMPARE(job.Fill.Orientation, fill.Orientation);
-    QTEST(job.Size, "size");
-    QTEST(job.Outer, "outer");
-    QTEST(job.Frame, "frame");
+    QCOMPARE(job.Picture.Fill.TopColor, fill.TopColor);
+    QCOMPARE(job.Picture.Fill.BottomColor, fill.BottomColor);
+    QCOMPARE(job.Picture.Fill.Orientation, fill.Orientation);
+    QTEST(job.Picture.Size, "size");
+    QTEST(job.Picture.Outer, "outer");
+    QTEST(job.Picture.Frame, "frame");
     QCOMPARE(job.Output, QStringLiteral("out.bmp"));
     // Reading the settings writes nothing.
     QCOMPARE(sandbox.entries(), before);
@@ -612,6 +612,8 @@ void RenderTest::badInput_data()
         "--blend: 'lab' is not a blend space; give srgb, linear or oklab");
     row("blend without its value", {"out.bmp", "--blend"}, Limit::None, 2, "Missing value after '--blend'.");
     row("dither with a value", {"--dither=yes", "out.bmp"}, Limit::None, 2, "Unexpected value after '--dither'.");
+    row("dither and no dither", {"--dither", "--no-dither", "out.bmp"}, Limit::None, 2,
+        "--dither and --no-dither cannot both be given");
 }
 
 // A clear one-line message, the exit status, and no file: neither the
@@ -779,6 +781,7 @@ void RenderTest::loadsQtCoreAlone()
 
 void RenderTest::blendAndDitherOptions_data()
 {
+    QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<BlendSpace>("blend");
     QTest::addColumn<bool>("dither");
@@ -789,27 +792,39 @@ void RenderTest::blendAndDitherOptions_data()
             result << QString::fromUtf8(a);
         return result << QStringLiteral("out.bmp");
     };
-    QTest::newRow("neither: the program's own ramp") << args({}) << BlendSpace::Srgb << false;
-    QTest::newRow("--blend srgb") << args({"--blend", "srgb"}) << BlendSpace::Srgb << false;
-    QTest::newRow("--blend linear") << args({"--blend", "linear"}) << BlendSpace::Linear << false;
-    QTest::newRow("--blend OKLab in any case") << args({"--blend", "OKLab"}) << BlendSpace::OkLab << false;
-    QTest::newRow("--dither alone") << args({"--dither"}) << BlendSpace::Srgb << true;
-    QTest::newRow("both, the last --blend counts") << args({"--blend", "linear", "--dither", "--blend=oklab"})
+    const QByteArray none;
+    const QByteArray smooth = "Blend=oklab\nDither=1\n";
+    QTest::newRow("neither: the program's own ramp") << none << args({}) << BlendSpace::Srgb << false;
+    QTest::newRow("--blend srgb") << none << args({"--blend", "srgb"}) << BlendSpace::Srgb << false;
+    QTest::newRow("--blend linear") << none << args({"--blend", "linear"}) << BlendSpace::Linear << false;
+    QTest::newRow("--blend OKLab in any case") << none << args({"--blend", "OKLab"}) << BlendSpace::OkLab << false;
+    QTest::newRow("--dither alone") << none << args({"--dither"}) << BlendSpace::Srgb << true;
+    QTest::newRow("both, the last --blend counts") << none << args({"--blend", "linear", "--dither", "--blend=oklab"})
         << BlendSpace::OkLab << true;
+    QTest::newRow("the program's stored choice") << smooth << args({}) << BlendSpace::OkLab << true;
+    QTest::newRow("options override the stored choice") << smooth << args({"--blend", "srgb", "--no-dither"})
+        << BlendSpace::Srgb << false;
+    QTest::newRow("--blend keeps the stored dithering") << smooth << args({"--blend", "linear"})
+        << BlendSpace::Linear << true;
+    QTest::newRow("unknown stored values read as the defaults") << QByteArray("Blend=lab\nDither=yes\n")
+        << args({}) << BlendSpace::Srgb << false;
 }
 
 void RenderTest::blendAndDitherOptions()
 {
+    QFETCH(QByteArray, stored);
     QFETCH(QStringList, arguments);
 
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
+    if (!stored.isEmpty())
+        sandbox.writeSettings(stored);
     RenderArguments command;
     command.parse(QStringList{QStringLiteral("corvel-render")} + arguments);
     const TRenderJob job = command.job();
-    QTEST(job.Blend, "blend");
-    QTEST(job.Dither, "dither");
-    QCOMPARE(job.Fill, (TFillSettings{clAqua, clBlue, 0}));
+    QTEST(job.Picture.Smoothing.Blend, "blend");
+    QTEST(job.Picture.Smoothing.Dither, "dither");
+    QCOMPARE(job.Picture.Fill, (TFillSettings{clAqua, clBlue, 0}));
 }
 
 void RenderTest::blendedAndDithered_data()

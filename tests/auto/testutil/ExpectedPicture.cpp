@@ -13,3 +13,12 @@ QImage ExpectedPicture(const TFillSettings &fill, QSize size, QSize outer, bool 
         DrawFrame(canvas, size.width(), size.height());
     return image;
 }
+
+QImage PictureImage(const TPicture &picture, QSize size)
+{
+    QImage image(size.isValid() ? size : picture.Size, QImage::Format_RGB32);
+    const PictureRows rows(picture, image.width());
+    for (int y = 0; y < image.height(); ++y)
+        rows.paintRow(y, reinterpret_cast<Rgb32 *>(image.scanLine(y)));
+    return image;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painter/FillSettings.h"
+#include "painter/Picture.h"
 
 #include <QImage>
 #include <QSize>
@@ -10,6 +11,10 @@
 // `outer`, then the bevel frame around the picture (unless framed is false,
 // as with corvel-render --no-frame).
 QImage ExpectedPicture(const TFillSettings &fill, QSize size, QSize outer, bool framed = true);
+
+// The top-left `size` part of picture (all of it by default), as the painter's
+// rows give it.
+QImage PictureImage(const TPicture &picture, QSize size = QSize());
 
 // The fill a window's TopColor, BottomColor and Orientation fields hold.
 template <typename Window>

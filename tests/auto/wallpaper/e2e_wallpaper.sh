@@ -107,6 +107,11 @@ xprop -root _XROOTPMAP_ID
 after_first=$(background_bytes)
 echo "pixmap memory after the first background: $after_first bytes for the background, $(pixmap_bytes) in all"
 
+step "corvel-render --set-wallpaper --blend oklab --dither"
+"$render" --set-wallpaper --blend oklab --dither || fail "corvel-render --set-wallpaper --blend oklab --dither ended with status $?"
+check_root --blend oklab --dither
+"$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
+
 step "$repeats times corvel-render --set-wallpaper"
 for ((i = 1; i <= repeats; i++)); do
   "$render" --set-wallpaper --kind $((i % 6)) || fail "run $i ended with status $?"
@@ -128,13 +133,13 @@ start_program() {
 }
 # Sets the background through the popup menu; $1 says which time it is.
 set_from_menu() {
-  xsession_choose_from_menu "$main" 4 || fail "the popup menu did not open ($1)"
+  xsession_choose_from_menu "$main" wallpaper || fail "the popup menu did not open ($1)"
   xsession_wait_until 30 xsession_active_named Corvel || fail "no \"Готово ...\" message after setting the background ($1)"
   xdotool key Return
   xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close ($1)"
 }
 close_program() {
-  xsession_choose_from_menu "$main" 6 || fail "the popup menu did not open"
+  xsession_choose_from_menu "$main" close || fail "the popup menu did not open"
   xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
   wait "$CORVEL_PID" || fail "the program ended with status $?"
 }
@@ -162,9 +167,15 @@ step "the popup menu's item at a device pixel ratio of 2"
 # The background has the screen's own pixels, whatever units the window has.
 printf '[WALL]\nTopColor=clLime\nBottomColor=clMaroon\nOrientation=5\n' >"$work/bin/Corvel.ini"
 start_program QT_SCALE_FACTOR=2
+# Smoother, from the menu: the background follows, and the choice is stored.
+xsession_choose_from_menu "$main" smoothing linear || fail "the popup menu did not open"
+xsession_choose_from_menu "$main" smoothing dither || fail "the popup menu did not open"
 set_from_menu "at ratio 2"
 close_program
+grep -qxF "Blend=linear" "$work/bin/Corvel.ini" || fail "Corvel.ini does not hold the blend space"
 check_root --settings "$work/bin/Corvel.ini"
+"$render" --settings "$work/bin/Corvel.ini" --no-dither --size "${screen_width}x${screen_height}" "$work/undithered.png"
+[ "$(compare -metric AE "$work/root.png" "$work/undithered.png" null: 2>&1)" != 0 ] || fail "the background is not dithered"
 
 step "two monitors of different sizes side by side"
 xrandr --setmonitor left 624/0x640/0+0+0 screen >/dev/null

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "painter/BlendedRamp.h"
 #include "painter/Dither.h"
 #include "painter/FillRaster.h"
+#include "painter/Smoothing.h"
 
 #include <optional>
 #include <vector>
 
-// The fill of corvel-render's picture, row by row: the painter's lines, laid
-// out by FillRaster, with each step coloured by the program's own ramp (the
-// sRGB space, not dithered), by the ramp mixed in another blend space and
-// rounded, or dithered between the two 8-bit colours around its exact colour.
-// Pixels no line covers are left as they are.
+// The fill's pixels, row by row: the painter's lines, laid out by FillRaster,
+// with each step coloured by the program's own ramp (sRGB, undithered), by
+// the ramp mixed in another blend space and rounded, or dithered between the
+// two 8-bit colours around its exact colour. Pixels no line covers are left
+// as they are.
 //
 // Each step's colour is worked out once, up front; a row then costs a few
 // passes over its pixels. Memory is that table (8 bytes a step) and a row of
@@ -19,13 +19,16 @@
 class FillRows {
 public:
     // Fails as FillRaster does.
-    FillRows(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth, BlendSpace blend, bool dither);
+    FillRows(const TFillSettings &fill, int sw, int sh, int dw, int dh, int imageWidth, TSmoothing smoothing = {});
     // The rasters read the step table in place.
     FillRows(const FillRows &) = delete;
     FillRows &operator=(const FillRows &) = delete;
 
-    // Paints the fill over picture row y, which holds imageWidth pixels.
-    void paintRow(int y, Rgb32 *row) const;
+    const FillRaster &raster() const { return m_colours; }
+
+    // Paints the fill over picture row y, which holds imageWidth pixels. A
+    // dithered row is read back, so it is always written through the caches.
+    void paintRow(qint64 y, Rgb32 *row, FillRaster::Stores stores = FillRaster::Stores::Cached) const;
 
 private:
     // Each step's colour, rounded, or its lower colour and lifts; empty for
