@@ -65,11 +65,6 @@ void ditherRun(Rgb32 *row, const quint32 *lifts, const quint32 *thresholds, int 
 
 } // namespace
 
-int DitherThreshold(int x, int y)
-{
-    return threshold(x, y);
-}
-
 DitherLevels DitherLevelsOf(const ExactColor &color)
 {
     const auto [r, liftR] = levelsOf(color.r);

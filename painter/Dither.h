@@ -10,7 +10,6 @@
 // exact colour to 1/512 of a step; and the pixels under the lowest 2^k levels
 // form an even lattice, so lifted pixels neither clump nor line up. The pattern
 // depends on the pixel's place alone: rows can be dithered in any order.
-int DitherThreshold(int x, int y);
 
 // What a pixel of an unrounded colour is dithered between: in each channel the
 // lower of the two 8-bit values around it, and how many of the 256 thresholds

@@ -194,11 +194,4 @@ void SetCursor(QWidget &window, TCursor cursor)
         window.unsetCursor();
 }
 
-TCursor CursorOf(const QWidget &window)
-{
-    return window.testAttribute(Qt::WA_SetCursor) && window.cursor().shape() == Qt::WaitCursor
-               ? TCursor::crHourGlass
-               : TCursor::crDefault;
-}
-
 #include "Application.moc"

@@ -60,4 +60,3 @@ enum class TCursor { crDefault, crHourGlass };
 
 // Sets the cursor shown over a window.
 void SetCursor(QWidget &window, TCursor cursor);
-TCursor CursorOf(const QWidget &window);

@@ -9,10 +9,13 @@
 
 namespace {
 
-std::array<QRgb, TColorDialog::CustomColorCount> &customColors()
+// What Qt's colour dialog offers.
+constexpr int CustomColorCount = 16;
+
+std::array<QRgb, CustomColorCount> &customColors()
 {
-    static std::array<QRgb, TColorDialog::CustomColorCount> colors = [] {
-        std::array<QRgb, TColorDialog::CustomColorCount> white;
+    static std::array<QRgb, CustomColorCount> colors = [] {
+        std::array<QRgb, CustomColorCount> white;
         white.fill(qRgb(255, 255, 255));
         return white;
     }();
@@ -20,11 +23,6 @@ std::array<QRgb, TColorDialog::CustomColorCount> &customColors()
 }
 
 } // namespace
-
-QRgb TColorDialog::CustomColor(int index)
-{
-    return customColors().at(index);
-}
 
 bool TColorDialog::Execute(QWidget *parent)
 {

@@ -2,8 +2,6 @@
 
 #include "platform/Color.h"
 
-#include <QRgb>
-
 class QWidget;
 
 // The colour dialog: Qt's own widget dialog, made afresh for every Execute
@@ -18,7 +16,4 @@ public:
     // Runs the dialog modally over parent; true when the user confirmed a
     // colour, which is then in Color.
     bool Execute(QWidget *parent);
-
-    static constexpr int CustomColorCount = 16;
-    static QRgb CustomColor(int index);
 };

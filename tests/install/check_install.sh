@@ -4,13 +4,15 @@
 # component through Debian's validators, the manual pages through man's own
 # warnings, and the installed corvel-render reading the user's settings file
 # and finding its desktop background module.
-#   check_install.sh BUILD_DIR APP_ID MODULE
-# MODULE is the module's path under the prefix.
+#   check_install.sh BUILD_DIR APP_ID MODULE ICON_SIZES
+# MODULE is the module's path under the prefix; ICON_SIZES the icons' sizes,
+# separated by commas.
 # Exits 77 (skipped) when a validator is missing; tools/setup.sh installs them.
 set -euo pipefail
 build=$1
 app_id=$2
 module=$3
+IFS=, read -r -a icon_sizes <<<"$4"
 
 for tool in desktop-file-validate appstreamcli identify man; do
   command -v "$tool" >/dev/null || { echo "$tool is missing; tools/setup.sh installs it" >&2; exit 77; }
@@ -23,7 +25,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-icon_sizes=(16 22 24 32 48 64 128 256)
 expected=(
   bin/corvel
   bin/corvel-render

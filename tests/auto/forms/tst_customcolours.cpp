@@ -29,16 +29,16 @@ private slots:
     void qtWouldStoreThemUndiverted();
 
 private:
-    static bool isCustom(QRgb rgb)
-    {
-        for (int i = 0; i < TColorDialog::CustomColorCount; ++i)
-            if (TColorDialog::CustomColor(i) == rgb)
-                return true;
-        return false;
-    }
     // Opens the top colour's dialog of a fill dialog and answers it; `offered`
     // receives the custom colours the colour dialog showed.
     void useColourDialog(TDlgPattern &dialog, const ColorAnswer &answer, QList<QRgb> *offered = nullptr);
+    // The custom colours the next colour dialog offers.
+    QList<QRgb> offeredNext(TDlgPattern &dialog)
+    {
+        QList<QRgb> offered;
+        useColourDialog(dialog, {Qt::black, false}, &offered);
+        return offered;
+    }
 
     const PrivateHome &m_home;
 };
@@ -65,14 +65,13 @@ void TestCustomColours::keptOnlyFromConfirmedDialogs()
     {
         TDlgPattern dialog;
         useColourDialog(dialog, {kept, true, true});
-        QVERIFY(isCustom(kept.rgb()));
+        QVERIFY(offeredNext(dialog).contains(kept.rgb()));
         useColourDialog(dialog, {dropped, false, true});
-        QVERIFY(!isCustom(dropped.rgb()));
+        QVERIFY(!offeredNext(dialog).contains(dropped.rgb()));
     }
     // A dialog made later in the run, as after the fill dialog is made anew.
     TDlgPattern dialog;
-    QList<QRgb> offered;
-    useColourDialog(dialog, {Qt::black, false}, &offered);
+    const QList<QRgb> offered = offeredNext(dialog);
     QVERIFY(offered.contains(kept.rgb()));
     QVERIFY(!offered.contains(dropped.rgb()));
 }

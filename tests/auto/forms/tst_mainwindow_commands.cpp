@@ -311,7 +311,7 @@ void TestMainWindowCommands::saveWritesPictureOfCurrentClientArea()
     QCOMPARE(ready.icon, int(QMessageBox::NoIcon));
     QCOMPARE(ready.buttons, QStringList{QStringLiteral("OK")});
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
 
     const QString path = form.sandbox.path(written);
     QCOMPARE(form->BmpFileName, path);
@@ -405,7 +405,7 @@ void TestMainWindowCommands::saveFailures()
     QCOMPARE(shown.size(), 1); // the error, and no "Готово ..."
     QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
     QCOMPARE(shown[0].text, message.arg(form.sandbox.path()));
-    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(form->BmpFileName, form.sandbox.path(typed + ".BMP"));
     QCOMPARE(form.sandbox.entries(), entriesAfter);
     if (trouble == SaveTrouble::DiskFullOverExistingFile)
@@ -430,7 +430,7 @@ void TestMainWindowCommands::titleBarToggleTwiceReturnsToStart()
         QVERIFY(form->isMaximized());
         QCOMPARE(form->Image1->Picture().size(), form->size());
         QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
-        QCOMPARE(CursorOf(*form), TCursor::crDefault);
+        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     }
 }
 

@@ -53,7 +53,7 @@ void TestMainWindowStart::freshStartPaintsVerticalAquaToBlue()
     QCOMPARE(picture.size(), form->size());
     QCOMPARE(FillOf(*form), (TFillSettings{clAqua, clBlue, fkVertical}));
     QCOMPARE(picture, ExpectedPicture(FillOf(*form), *form));
-    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(form.sandbox.entries().isEmpty());
 
     // Shown again, the window keeps its first picture.
@@ -215,7 +215,7 @@ void TestMainWindowStart::refreshFitsPictureToResizedWindow()
     form->N5->trigger();
     QCOMPARE(form->Image1->Picture().size(), QSize(420, 300));
     QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
-    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestMainWindowStart::zeroHighClientAreaFails()
@@ -235,7 +235,7 @@ void TestMainWindowStart::zeroHighClientAreaFails()
     QVERIFY(error.shown);
     QCOMPARE(error.text, QStringLiteral("Floating point division by zero."));
     QCOMPARE(error.icon, int(QMessageBox::Critical));
-    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     // The old picture is gone; the new one has no rows to paint.
     QVERIFY(form->Image1->Picture().cacheKey() != before);
     QCOMPARE(form->Image1->Picture().height(), 0);

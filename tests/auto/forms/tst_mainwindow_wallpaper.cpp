@@ -126,7 +126,7 @@ void TestMainWindowWallpaper::portalAnswers()
         QCOMPARE(shown[0].text, error);
         QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
     }
-    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(form->Image1->Picture().cacheKey(), picture);
 
     // The portal got the picture at the primary screen's size, to be the
@@ -206,7 +206,7 @@ void TestMainWindowWallpaper::nothingToTakeThePicture()
     QTRY_COMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QString(error).replace(QStringLiteral("{sandbox}"), form.sandbox.path()));
     QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
-    QCOMPARE(CursorOf(*form), TCursor::crDefault);
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     // Nothing left behind.
     QCOMPARE(form.sandbox.entries(), before);
     QVERIFY(filesIn(bus.portalRecord()).isEmpty());

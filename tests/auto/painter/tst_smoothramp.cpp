@@ -20,6 +20,30 @@ std::array<double, 3> channelsOf(const ExactColor &color)
     return {color.r, color.g, color.b};
 }
 
+// The thresholds of the first `width` pixels of row y, as DitherRow applies
+// them: a channel is lifted when its lifts are more than its threshold. Found
+// by a binary search for each pixel's lowest lifting count, all pixels at once.
+std::vector<int> rowThresholds(int y, int width)
+{
+    std::vector<int> lowest(size_t(width), 1), highest(size_t(width), 256);
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<Rgb32> row(size_t(width), MakeRgb32(0, 0, 0));
+        std::vector<quint32> lifts(static_cast<size_t>(width));
+        for (size_t x = 0; x < lifts.size(); ++x)
+            lifts[x] = quint32((lowest[x] + highest[x]) / 2);
+        DitherRow(row.data(), lifts.data(), width, y);
+        for (size_t x = 0; x < lifts.size(); ++x) {
+            if (channelsOf(row[x])[2] == 1)
+                highest[x] = int(lifts[x]);
+            else
+                lowest[x] = int(lifts[x]) + 1;
+        }
+    }
+    for (int &threshold : lowest)
+        threshold -= 1;
+    return lowest;
+}
+
 } // namespace
 
 // Ramps beyond 8 bits: the blend spaces and the dithering that brings a ramp
@@ -212,9 +236,10 @@ void TestSmoothRamp::everyLevelOnceInRowsAndColumns()
     for (int line : {0, 1, 19, 255, 256, 1000, 32766}) {
         for (int start : {0, 37, 255, 32511}) {
             std::vector<int> acrossSeen(256), downSeen(256);
+            const std::vector<int> across = rowThresholds(line, start + 256);
             for (int i = start; i < start + 256; ++i) {
-                ++acrossSeen[size_t(DitherThreshold(i, line))];
-                ++downSeen[size_t(DitherThreshold(line, i))];
+                ++acrossSeen[size_t(across[size_t(i)])];
+                ++downSeen[size_t(rowThresholds(i, line + 1)[size_t(line)])];
             }
             QCOMPARE(acrossSeen, std::vector<int>(256, 1));
             QCOMPARE(downSeen, std::vector<int>(256, 1));
@@ -229,10 +254,12 @@ void TestSmoothRamp::lowLevelsSpreadEvenly()
     constexpr int Side = 300;
     for (int levels = 1; levels <= 128; levels *= 2) {
         std::vector<QPoint> lifted;
-        for (int y = 0; y < Side; ++y)
+        for (int y = 0; y < Side; ++y) {
+            const std::vector<int> thresholds = rowThresholds(y, Side);
             for (int x = 0; x < Side; ++x)
-                if (DitherThreshold(x, y) < levels)
+                if (thresholds[size_t(x)] < levels)
                     lifted.push_back(QPoint(x, y));
+        }
         const double spacing = std::sqrt(256.0 / levels);
         // The points come row by row: later ones a row too far down cannot be nearer.
         double nearest = Side;
@@ -277,8 +304,8 @@ void TestSmoothRamp::ditherRowFollowsThePattern_data()
     QTest::newRow("widest row, last row") << 32767 << 32766;
 }
 
-// The row kernel lifts exactly the channels whose lifts are above the
-// threshold DitherThreshold gives each pixel, and leaves the high byte.
+// The row kernel lifts each channel on its own: exactly those whose lifts are
+// above the pixel's threshold; and it leaves the high byte.
 void TestSmoothRamp::ditherRowFollowsThePattern()
 {
     QFETCH(int, width);
@@ -292,8 +319,9 @@ void TestSmoothRamp::ditherRowFollowsThePattern()
     }
     std::vector<Rgb32> dithered = row;
     DitherRow(dithered.data(), lifts.data(), width, y);
+    const std::vector<int> thresholds = rowThresholds(y, width);
     for (int x = 0; x < width; ++x) {
-        const int threshold = DitherThreshold(x, y);
+        const int threshold = thresholds[size_t(x)];
         const std::array<int, 3> before = channelsOf(row[size_t(x)]);
         const std::array<int, 3> after = channelsOf(dithered[size_t(x)]);
         const std::array<int, 3> lift = channelsOf(lifts[size_t(x)]);
