@@ -1,5 +1,7 @@
 #include "widgets/WindowPixels.h"
 
+#include "platform/MallocOwned.h"
+
 #include <QGuiApplication>
 #include <QMargins>
 #include <QWidget>
@@ -7,18 +9,10 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 namespace {
-
-template <typename T>
-std::unique_ptr<T, decltype(&std::free)> owned(T *reply)
-{
-    return {reply, &std::free};
-}
 
 // The X connection and window of a shown window on X11 at a ratio other
 // than 1; nothing elsewhere.
@@ -39,7 +33,8 @@ std::optional<XWindow> xWindowAtRatio(const QWidget &window)
 
 std::optional<QSize> xClientSize(const XWindow &x)
 {
-    const auto reply = owned(xcb_get_geometry_reply(x.connection, xcb_get_geometry(x.connection, x.id), nullptr));
+    const auto reply =
+        OwnMalloced(xcb_get_geometry_reply(x.connection, xcb_get_geometry(x.connection, x.id), nullptr));
     if (!reply)
         return std::nullopt;
     return QSize(reply->width, reply->height);
@@ -49,11 +44,11 @@ std::optional<QSize> xClientSize(const XWindow &x)
 std::optional<QMargins> xFrameExtents(const XWindow &x)
 {
     static constexpr char name[] = "_NET_FRAME_EXTENTS";
-    const auto atom = owned(xcb_intern_atom_reply(
+    const auto atom = OwnMalloced(xcb_intern_atom_reply(
         x.connection, xcb_intern_atom(x.connection, 1, std::strlen(name), name), nullptr));
     if (!atom || atom->atom == XCB_ATOM_NONE)
         return std::nullopt;
-    const auto property = owned(xcb_get_property_reply(
+    const auto property = OwnMalloced(xcb_get_property_reply(
         x.connection, xcb_get_property(x.connection, 0, x.id, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 16)
         return std::nullopt;
