@@ -12,10 +12,13 @@
 // start-up and the median of the rest, in corvel-bench-refresh, the program's
 // own windows, and in the bare window repainting itself: until on screen,
 // the program's own part (until its window has been handed to the X server)
-// and the CPU time it took.
+// and the CPU time it took. Then the program's Refresh of a ramp between two
+// close colours in OKLab, dithered (its smoothest picture, and its dearest),
+// against one 60 Hz frame.
 #include "bench/Median.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +40,10 @@ namespace {
 constexpr QRgb PictureColour = 0x20A060;
 const char *const PictureColourArgument = "20A060";
 const char *const PictureSettings = "[WALL]\nTopColor=$0060A020\nBottomColor=$0060A020\nOrientation=0\n";
+// A top-left corner ramp between close colours, in OKLab and dithered.
+const char *const SmoothSettings =
+    "[WALL]\nTopColor=$00403020\nBottomColor=$00483828\nOrientation=2\nBlend=oklab\nDither=1\n";
+constexpr double FrameAt60HzMs = 1000.0 / 60;
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -123,6 +130,17 @@ void printRow(const char *what, const std::vector<double> &bare, const std::vect
     std::printf("  %-30s %11.1f %9.1f %7.2f\n", what, Median(bare), Median(corvel), Median(corvel) / Median(bare));
 }
 
+// A copy of program in folder with a Corvel.ini of settings beside it.
+QString copyWithSettings(const QString &program, const QString &folder, const char *settings)
+{
+    const QString copy = folder + u'/' + QFileInfo(program).fileName();
+    QFile file(folder + QStringLiteral("/Corvel.ini"));
+    if (!QDir().mkpath(folder) || !QFile::copy(program, copy) || !file.open(QIODevice::WriteOnly)
+        || file.write(settings) < 0)
+        fail(QStringLiteral("cannot set up ") + folder);
+    return copy;
+}
+
 void printRefresh(const char *which, const RefreshTimes &bare, const RefreshTimes &corvel)
 {
     std::printf("  %s Refresh\n", which);
@@ -146,20 +164,17 @@ int main(int argc, char *argv[])
     QTemporaryDir work;
     if (!work.isValid())
         fail(QStringLiteral("no temporary folder"));
-    const QString corvel = work.filePath(QStringLiteral("corvel"));
-    const QString corvelRefresh = work.filePath(QStringLiteral("corvel-bench-refresh"));
-    if (!QFile::copy(arguments[1], corvel) || !QFile::copy(arguments[2], corvelRefresh))
-        fail(QStringLiteral("cannot copy the programs into ") + work.path());
-    QFile settings(work.filePath(QStringLiteral("Corvel.ini")));
-    if (!settings.open(QIODevice::WriteOnly) || settings.write(PictureSettings) < 0)
-        fail(QStringLiteral("cannot write ") + settings.fileName());
-    settings.close();
+    const QString corvel = copyWithSettings(arguments[1], work.filePath(QStringLiteral("flat")), PictureSettings);
+    const QString corvelRefresh =
+        copyWithSettings(arguments[2], work.filePath(QStringLiteral("flat")), PictureSettings);
+    const QString smoothRefresh =
+        copyWithSettings(arguments[2], work.filePath(QStringLiteral("smooth")), SmoothSettings);
     const QString bare = QFileInfo(arguments[3]).absoluteFilePath();
     const QStringList bareArguments{QString::fromLatin1(PictureColourArgument)};
     const QStringList refreshArguments{QStringLiteral("--refresh"), QString::number(refreshes)};
 
     std::vector<double> bareLaunch, corvelLaunch;
-    RefreshTimes bareFirst, bareSteady, corvelFirst, corvelSteady;
+    RefreshTimes bareFirst, bareSteady, corvelFirst, corvelSteady, smoothFirst, smoothSteady;
     for (int i = 0; i < launches; ++i) {
         bareLaunch.push_back(launch(bare, bareArguments));
         corvelLaunch.push_back(launch(corvel, {}));
@@ -167,6 +182,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < launches; ++i) {
         refresh(bare, bareArguments + refreshArguments, bareFirst, bareSteady);
         refresh(corvelRefresh, refreshArguments, corvelFirst, corvelSteady);
+        refresh(smoothRefresh, refreshArguments, smoothFirst, smoothSteady);
     }
 
     const QSize screen = QGuiApplication::primaryScreen()->size();
@@ -176,6 +192,8 @@ int main(int argc, char *argv[])
     printRow("launch to first picture", bareLaunch, corvelLaunch);
     printRefresh("first", bareFirst, corvelFirst);
     printRefresh("steady", bareSteady, corvelSteady);
+    std::printf("  OKLab, dithered: CPU of a Refresh %.1f ms (first), %.1f ms (steady); a 60 Hz frame is %.1f ms\n",
+                Median(smoothFirst.cpu), Median(smoothSteady.cpu), FrameAt60HzMs);
     std::fflush(stdout);
     return 0;
 }
