@@ -80,9 +80,10 @@ public:
     EWriteError() : Exception(QStringLiteral("Stream write error")) {}
 };
 
-// A picture's pixels could not be allocated.
+// Memory could not be allocated: for a picture's pixels, or for anything.
 class EOutOfMemory : public Exception {
 public:
+    EOutOfMemory() : Exception(QStringLiteral("Out of memory")) {}
     EOutOfMemory(int width, int height)
         : Exception(QStringLiteral("Not enough memory for a %1x%2 picture").arg(width).arg(height)) {}
 };

@@ -160,16 +160,18 @@ QByteArray breakBefore(QByteArrayView bytes, qsizetype pos, const QByteArray &eo
 // The file's bytes; an absent file is empty. A file that exists but cannot be
 // read gives nothing, so that a write does not replace what it cannot see;
 // so does anything that is not a regular file (a folder, or a named pipe,
-// whose opening would wait for a writer forever).
+// whose opening would wait for a writer forever), and a file larger than any
+// settings file grows, whose reading would cost unbounded time and memory.
 std::optional<QByteArray> readBytes(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.exists())
         return QByteArray();
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > TIniFile::MaxFileBytes)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // Read to one byte past the bound: the file may have grown since.
+    QByteArray bytes = file.read(TIniFile::MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > TIniFile::MaxFileBytes)
         return std::nullopt;
     return bytes;
 }

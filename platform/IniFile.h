@@ -11,7 +11,9 @@
 // blanks and tabs around names and values are dropped; lines starting with ';'
 // or '#' and lines without '=' are ignored. Names compare without regard to
 // case, and the first section and the first key of a name win. A value is
-// cut after 2047 characters. A missing or unreadable file reads as empty.
+// cut after 2047 characters. A missing or unreadable file reads as empty, and
+// so does a file larger than MaxFileBytes, which no settings file reaches:
+// reading one costs bounded time and memory, and writing to it fails.
 //
 // Writing replaces the value of the first matching key in place, or adds the
 // key at the end of the first matching section, or adds the section at the
@@ -50,6 +52,7 @@ public:
     void WriteInteger(const QString &section, const QString &key, qint32 value);
 
     static constexpr qsizetype MaxValueLength = 2047;
+    static constexpr qsizetype MaxFileBytes = 1024 * 1024;
 
 private:
     QString m_fileName;

@@ -56,6 +56,8 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
         return fail(errors, RenderMisused, error.Message());
     } catch (const EWallpaperError &error) {
         return fail(errors, RenderFailed, error.Message());
+    } catch (const std::bad_alloc &) {
+        return fail(errors, RenderFailed, EOutOfMemory().Message());
     }
 
     try {

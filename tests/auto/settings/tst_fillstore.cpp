@@ -178,8 +178,9 @@ void TestFillStore::longColourTextIsShownByItsStart_data()
     QTest::newRow("two-unit character across the cut") << start.left(63) + emoji + "tail"
         << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 69 characters)")
                .arg(QString::fromLatin1(start.left(63)));
-    // The settings file gives a value of at most 2047 characters to begin with.
-    QTest::newRow("10 MB") << start + QByteArray(10 << 20, 'x')
+    // The settings file gives a value of at most 2047 characters to begin
+    // with (from a file within the size a settings file may have).
+    QTest::newRow("1 MB") << start + QByteArray(1'000'000, 'x')
         << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 2047 characters)")
                .arg(QString::fromLatin1(start));
 }
