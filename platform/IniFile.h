@@ -25,11 +25,14 @@ public:
     explicit TIniFile(QString fileName);
 
     // The advisory lock that every writer of an INI file holds while it reads,
-    // edits and replaces it: a flock on the file's folder, which unlike the
-    // file is never replaced. Held while this object lives, so that several
-    // writes can go in as one; holders nest within a process (one thread).
-    // Fails with "Unable to write to <file>" when another process keeps it
-    // for several seconds or the folder cannot be locked.
+    // edits and replaces it: a flock on the folder of the file that is really
+    // replaced (a symlink's target), which unlike the file is never replaced.
+    // Held while this object lives, so that several writes can go in as one;
+    // holders nest within a process (one thread). Fails with "Unable to write
+    // to <file>" when the folder cannot be locked, and saying the file is
+    // locked, and where, when another process keeps it for several seconds;
+    // a wait given up leaves nothing behind. The wait is ended by a signal
+    // (the last but one real-time signal), whose handler does nothing.
     class WriteLock {
     public:
         explicit WriteLock(const QString &fileName);
