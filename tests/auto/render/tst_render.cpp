@@ -595,6 +595,8 @@ void RenderTest::badInput_data()
     row("settings file of 50 MB of blank lines", {"--settings", "{dir}/blank-lines.ini", "out.bmp"}, Limit::None, 2,
         "--settings: {dir}/blank-lines.ini is larger than a settings file can be (1048576 bytes)");
     row("output folder missing", {"{dir}/no/such/out.bmp"}, Limit::None, 1, "Cannot create file {dir}/no/such/out.bmp");
+    row("output named with a screen-clearing escape and a line break", {"{dir}/no/such/\x1b[2J\nout.bmp"},
+        Limit::None, 1, "Cannot create file {dir}/no/such/\\e[2J\\nout.bmp");
     row("PNG in a missing folder", {"{dir}/no/such/out.png"}, Limit::None, 1,
         "Cannot create file {dir}/no/such/out.png");
     row("output is a folder", {"{dir}/folder"}, Limit::None, 1, "Cannot create file {dir}/folder");
