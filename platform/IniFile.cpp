@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -159,6 +160,9 @@ QByteArray breakBefore(QByteArrayView bytes, qsizetype pos, const QByteArray &eo
     return bytes[pos - 1] == '\r' ? QByteArray("\n") : eol;
 }
 
+// How much more of a settings file is read at a time past its stated size.
+constexpr qint64 ReadStep = 64 * 1024;
+
 // The file's bytes; an absent file is empty. A file that exists but cannot be
 // read gives nothing, so that a write does not replace what it cannot see;
 // so does anything that is not a regular file (a folder, or a named pipe,
@@ -171,9 +175,21 @@ std::optional<QByteArray> readBytes(const QString &fileName)
         return QByteArray();
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > TIniFile::MaxFileBytes)
         return std::nullopt;
-    // Read to one byte past the bound: the file may have grown since.
-    QByteArray bytes = file.read(TIniFile::MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > TIniFile::MaxFileBytes)
+    // Read until its end or a byte past the bound: the file may hold more
+    // than it said, having grown since or not knowing its size. Each step asks
+    // for what is likely there, never for the bound's worth of memory.
+    // A read that gives less than it asked for has met the end.
+    QByteArray bytes;
+    for (qint64 step = file.size() + 1;; step = ReadStep) {
+        const qint64 asked = std::min(step, TIniFile::MaxFileBytes + 1 - bytes.size());
+        const QByteArray part = file.read(asked);
+        bytes += part;
+        if (bytes.size() > TIniFile::MaxFileBytes)
+            return std::nullopt;
+        if (part.size() < asked)
+            break;
+    }
+    if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
 }
