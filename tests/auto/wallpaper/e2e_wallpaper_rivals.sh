@@ -114,7 +114,8 @@ for ((i = 1; i <= repeats; i++)); do
   "$render" --set-wallpaper --kind $((i % 6)) || fail "set $i ended with status $?"
   echo >&"$RIVAL_IN"
   wait_rival_ready $((i + 1))
-  echo "  set $i: $(kept_bytes) bytes kept for ended clients' pixmaps, $(kept_clients) kept client(s)"
+  # xrestop cannot tell the desktop, which has no window, from them.
+  echo "  set $i: $(kept_bytes) pixmap bytes of ended clients and the desktop, $(kept_clients) such client(s)"
 done
 stop_rival "a set ended the desktop"
 [ "$(kept_bytes)" -eq "$first_bytes" ] || fail "pixmap memory grew from $first_bytes to $(kept_bytes) bytes"
