@@ -69,13 +69,15 @@ stop_bystander() {
 
 step "corvel-render --set-wallpaper killed before each write to the X server"
 "$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
-writes=$(strace -f -qq -c -e trace=writev "$render" --set-wallpaper 2>&1 >/dev/null | awk '$NF == "writev" { print $4 }')
+# LeakSanitizer, in a sanitizer build, cannot inspect a program strace traces.
+traced=(env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0" strace -f -qq)
+writes=$("${traced[@]}" -c -e trace=writev "$render" --set-wallpaper 2>&1 >/dev/null | awk '$NF == "writev" { print $4 }')
 echo "  a whole set makes $writes writev calls"
 [ "${writes:-0}" -gt 3 ] || fail "no X requests counted"
 for ((n = 1; n <= writes; n++)); do
   status=0
   # In a subshell of its own, which reports the kill to /dev/null.
-  (strace -f -qq -o /dev/null -e trace=writev -e inject=writev:signal=KILL:when=$n "$render" --set-wallpaper \
+  ("${traced[@]}" -o /dev/null -e trace=writev -e inject=writev:signal=KILL:when=$n "$render" --set-wallpaper \
     >/dev/null 2>&1) 2>/dev/null || status=$?
   "$rival" check || fail "after a set killed at write $n"
   start_bystander
