@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -33,10 +32,29 @@ constexpr int ReaderWaitMs = 5000;
 // leaves too much to the end.
 constexpr qint64 WriteBackStep = qint64(1) << 20;
 
+// The folder of a path as given: "." for a name alone, so that a relative
+// path stays relative to the current folder, however long its own path is.
 QByteArray folderOf(const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
-    return slash <= 0 ? QByteArray("/") : path.left(slash);
+    if (slash < 0)
+        return QByteArray(".");
+    return slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// The file a write of path replaces: the one a symlink points at; path
+// itself when it does not exist yet (or its real path cannot be had).
+QByteArray replacedPath(const QByteArray &path)
+{
+    struct stat info;
+    if (stat(path.constData(), &info) != 0)
+        return path;
+    char *resolved = realpath(path.constData(), nullptr);
+    if (!resolved)
+        return path;
+    QByteArray real(resolved);
+    std::free(resolved);
+    return real;
 }
 
 QByteArray nameOf(const QByteArray &path)
@@ -129,10 +147,12 @@ bool syncFolder(const QByteArray &folder)
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString &fileName)
-    : m_target(QFile::encodeName(QFileInfo(fileName).absoluteFilePath()))
+QString AtomicFile::ReplacedPath(const QString &fileName)
 {
+    return QFile::decodeName(replacedPath(QFile::encodeName(fileName)));
 }
+
+AtomicFile::AtomicFile(const QString &fileName) : m_target(QFile::encodeName(fileName)) {}
 
 AtomicFile::~AtomicFile()
 {
@@ -143,14 +163,14 @@ bool AtomicFile::open()
 {
     struct stat info;
     if (stat(m_target.constData(), &info) != 0)
-        return errno == ENOENT && canTakeName(m_target) && openTemporary(false, 0);
-    if (char *resolved = realpath(m_target.constData(), nullptr)) {
-        m_target = resolved;
-        std::free(resolved);
-    }
+        return errno == ENOENT && canTakeName(m_target) && openTemporary(nullptr);
+    m_target = replacedPath(m_target);
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
         return openDirect();
-    return S_ISREG(info.st_mode) && openTemporary(true, info.st_mode & 07777);
+    // A file we may not write is refused, though its folder would let a new
+    // file take its place.
+    return S_ISREG(info.st_mode) && faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_EACCESS) == 0
+           && openTemporary(&info);
 }
 
 bool AtomicFile::openDirect()
@@ -172,8 +192,9 @@ bool AtomicFile::openDirect()
     return true;
 }
 
-bool AtomicFile::openTemporary(bool targetExists, unsigned int mode)
+bool AtomicFile::openTemporary(const struct stat *target)
 {
+    const bool targetExists = target != nullptr;
     removeLeftovers(m_target);
     m_fd = ::open(folderOf(m_target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     int error = errno;
@@ -191,12 +212,29 @@ bool AtomicFile::openTemporary(bool targetExists, unsigned int mode)
     }
     if (m_fd < 0)
         return targetExists && (error == EACCES || error == EPERM) && openInPlace();
+    if (targetExists && !takeOwnerOf(*target)) {
+        // An owner we may not give it: the old file is written instead.
+        discard();
+        return openInPlace();
+    }
     // The new file keeps the old one's permissions.
-    if (targetExists && fchmod(m_fd, mode) != 0) {
+    if (targetExists && fchmod(m_fd, target->st_mode & 07777) != 0) {
         discard();
         return false;
     }
     return true;
+}
+
+bool AtomicFile::takeOwnerOf(const struct stat &target)
+{
+    struct stat own;
+    if (fstat(m_fd, &own) != 0)
+        return false;
+    if (own.st_uid == target.st_uid && own.st_gid == target.st_gid)
+        return true;
+    return fchown(m_fd, own.st_uid == target.st_uid ? uid_t(-1) : target.st_uid,
+                  own.st_gid == target.st_gid ? gid_t(-1) : target.st_gid)
+           == 0;
 }
 
 bool AtomicFile::openInPlace()

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 // Writes a file so that it is either left as it was or replaced whole. The
 // bytes go to a new file in the target's folder (nameless until the end where
 // the system allows it); the commit flushes it to the disk, renames it over
@@ -20,14 +22,27 @@
 // the rename is recognised by its name and removed by the next write of the
 // same target.
 //
-// An existing regular file that we may write, in a folder where we may not
-// create files, is written in place (emptied, written, flushed), as any
-// other program would write it: the one case where a failure part way leaves
-// the file cut short. A folder that refuses the new file for any other
-// reason fails the open.
+// An existing regular file that we may not write fails the open, though
+// its folder would let a new file take its place. The new file keeps the
+// old one's owner, group and permissions. An existing regular file that we
+// may write, in a folder where we may not create files, or whose owner or
+// group we may not give to a new file (another user's, unless we are root),
+// is written in place (emptied, written, flushed), as any other program would
+// write it: the one case where a failure part way leaves the file cut short.
+// A folder that refuses the new file for any other reason fails the open.
+//
+// A relative name stays relative to the current folder; so does the
+// temporary file, beside the target whatever the current folder's path.
+//
+// Leftover temporary files are found by listing the folder: in a folder
+// that can be written but not listed they stay.
 class AtomicFile {
 public:
     explicit AtomicFile(const QString &fileName);
+
+    // The file a write of fileName replaces: the file a symlink points at,
+    // or fileName itself while it does not exist.
+    static QString ReplacedPath(const QString &fileName);
     // Without a successful commit, removes the temporary file.
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
@@ -45,7 +60,8 @@ public:
 
 private:
     bool openDirect();
-    bool openTemporary(bool targetExists, unsigned int mode);
+    bool openTemporary(const struct stat *target);
+    bool takeOwnerOf(const struct stat &target);
     bool openInPlace();
     bool nameTemporary();
     void startWriteBack();

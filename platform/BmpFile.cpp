@@ -9,9 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#if defined(__x86_64__) && defined(__GLIBC__)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#include <sys/platform/x86.h>
 #define CORVEL_PACK_AVX2
 #endif
 
@@ -77,12 +76,12 @@ __attribute__((target("avx2"))) uchar *packBgrAvx2(const Rgb32 *pixels, int widt
 // Packs width pixels into out as bytes of blue, green, red, and returns the
 // end of what it wrote; nothing beyond it is written. Packing is most of the
 // work of a BMP row, so it uses the widest registers the processor offers,
-// as the C library found them at start-up (asking the processor again costs
-// more than a row where it runs in a virtual machine).
+// as the compiler's run-time library found them at start-up (asking the
+// processor again costs more than a row where it runs in a virtual machine).
 uchar *packBgr(const Rgb32 *pixels, int width, uchar *out)
 {
 #if defined(CORVEL_PACK_AVX2)
-    if (CPU_FEATURE_ACTIVE(AVX2))
+    if (__builtin_cpu_supports("avx2"))
         return packBgrAvx2(pixels, width, out);
 #endif
     return packBgrFrom(0, pixels, width, out);

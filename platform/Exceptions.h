@@ -65,6 +65,15 @@ public:
     {
         return EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
     }
+    // Another program held the settings' write lock, taken on folder, for
+    // longer than a writer waits.
+    static EIniFileException Locked(const QString &fileName, const QString &folder)
+    {
+        return EIniFileException(
+            QStringLiteral("Unable to write to %1: the settings file is locked by another program (its lock is on "
+                           "the folder %2)")
+                .arg(fileName, folder));
+    }
 };
 
 // A picture file could not be created.
@@ -80,9 +89,10 @@ public:
     EWriteError() : Exception(QStringLiteral("Stream write error")) {}
 };
 
-// A picture's pixels could not be allocated.
+// Memory could not be allocated: for a picture's pixels, or for anything.
 class EOutOfMemory : public Exception {
 public:
+    EOutOfMemory() : Exception(QStringLiteral("Out of memory")) {}
     EOutOfMemory(int width, int height)
         : Exception(QStringLiteral("Not enough memory for a %1x%2 picture").arg(width).arg(height)) {}
 };

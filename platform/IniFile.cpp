@@ -7,16 +7,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -157,18 +160,35 @@ QByteArray breakBefore(QByteArrayView bytes, qsizetype pos, const QByteArray &eo
     return bytes[pos - 1] == '\r' ? QByteArray("\n") : eol;
 }
 
+// How much more of a settings file is read at a time past its stated size.
+constexpr qint64 ReadStep = 64 * 1024;
+
 // The file's bytes; an absent file is empty. A file that exists but cannot be
 // read gives nothing, so that a write does not replace what it cannot see;
 // so does anything that is not a regular file (a folder, or a named pipe,
-// whose opening would wait for a writer forever).
+// whose opening would wait for a writer forever), and a file larger than any
+// settings file grows, whose reading would cost unbounded time and memory.
 std::optional<QByteArray> readBytes(const QString &fileName)
 {
     QFile file(fileName);
     if (!file.exists())
         return QByteArray();
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly) || file.size() > TIniFile::MaxFileBytes)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
+    // Read until its end or a byte past the bound: the file may hold more
+    // than it said, having grown since or not knowing its size. Each step asks
+    // for what is likely there, never for the bound's worth of memory.
+    // A read that gives less than it asked for has met the end.
+    QByteArray bytes;
+    for (qint64 step = file.size() + 1;; step = ReadStep) {
+        const qint64 asked = std::min(step, TIniFile::MaxFileBytes + 1 - bytes.size());
+        const QByteArray part = file.read(asked);
+        bytes += part;
+        if (bytes.size() > TIniFile::MaxFileBytes)
+            return std::nullopt;
+        if (part.size() < asked)
+            break;
+    }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return bytes;
@@ -189,63 +209,75 @@ std::map<QByteArray, HeldLock> &heldLocks()
     return locks;
 }
 
-// A wait for the folder lock, shared by the writer and the thread that waits.
-struct LockWait {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int fd = -1;
-    bool done = false;
-    bool locked = false;
-    bool givenUp = false;
-};
-
-// Takes the lock on fd, or closes fd and gives -1. It waits in the system's
-// queue of waiters, which wakes a waiter the moment the lock is let go: a
-// writer that slept between tries would miss the short gaps between another
-// writer's writes and could go without for good. The wait runs in a thread of
-// its own so that it can be given up after LockWaitMs; the thread then keeps
-// fd, and lets go of the lock as soon as it gets it.
-int waitForLock(int fd)
+// The signal that ends a wait for the lock that has been given up: its
+// handler does nothing, and without SA_RESTART the waiting flock returns.
+int wakeSignal()
 {
-    const auto wait = std::make_shared<LockWait>();
-    wait->fd = fd;
-    try {
-        std::thread([wait] {
-            int result;
-            while ((result = flock(wait->fd, LOCK_EX)) != 0 && errno == EINTR) {
-            }
-            const std::lock_guard guard(wait->mutex);
-            wait->done = true;
-            wait->locked = result == 0;
-            if (wait->givenUp)
-                close(wait->fd);
-            wait->ended.notify_one();
-        }).detach();
-    } catch (const std::system_error &) {
-        close(fd);
-        return -1;
-    }
-    std::unique_lock guard(wait->mutex);
-    if (!wait->ended.wait_for(guard, std::chrono::milliseconds(LockWaitMs), [&wait] { return wait->done; })) {
-        wait->givenUp = true;
-        return -1;
-    }
-    if (!wait->locked) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    static const int signal = [] {
+        const int chosen = SIGRTMAX - 1;
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        sigaction(chosen, &action, nullptr);
+        return chosen;
+    }();
+    return signal;
 }
 
-int lockFolder(const QByteArray &folder)
+// Takes the lock on fd within LockWaitMs; false when it is not had by then.
+// It waits in the system's queue of waiters, which wakes a waiter the moment
+// the lock is let go: a writer that slept between tries would miss the short
+// gaps between another writer's writes and could go without for good. The
+// wait runs in a thread of its own so that it can be given up: the thread is
+// woken by a signal and ended before this returns.
+bool waitForLock(int fd)
 {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool locked = false;
+    std::atomic<bool> givenUp = false;
+    const int wake = wakeSignal();
+    std::thread waiter;
+    try {
+        waiter = std::thread([&] {
+            int result;
+            while ((result = flock(fd, LOCK_EX)) != 0 && errno == EINTR && !givenUp) {
+            }
+            const std::lock_guard guard(mutex);
+            done = true;
+            locked = result == 0;
+            ended.notify_one();
+        });
+    } catch (const std::system_error &) {
+        return false;
+    }
+    std::unique_lock guard(mutex);
+    if (!ended.wait_for(guard, std::chrono::milliseconds(LockWaitMs), [&done] { return done; })) {
+        givenUp = true;
+        // Again until it is woken: a signal that comes just before the
+        // thread starts waiting is not seen.
+        while (!ended.wait_for(guard, std::chrono::milliseconds(1), [&done] { return done; }))
+            pthread_kill(waiter.native_handle(), wake);
+    }
+    guard.unlock();
+    waiter.join();
+    return locked;
+}
+
+// The lock on folder, held through the returned descriptor; -1 with
+// lockedByOther when another process kept it for longer than a writer waits.
+int lockFolder(const QByteArray &folder, bool &lockedByOther)
+{
+    lockedByOther = false;
     const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return fd;
-    if (errno == EWOULDBLOCK)
-        return waitForLock(fd);
+    lockedByOther = errno == EWOULDBLOCK;
+    if (lockedByOther && waitForLock(fd))
+        return fd;
     close(fd);
     return -1;
 }
@@ -253,11 +285,14 @@ int lockFolder(const QByteArray &folder)
 } // namespace
 
 TIniFile::WriteLock::WriteLock(const QString &fileName)
-    : m_folder(QFile::encodeName(QFileInfo(fileName).absolutePath()))
+    : m_folder(QFile::encodeName(QFileInfo(AtomicFile::ReplacedPath(fileName)).absolutePath()))
 {
     HeldLock &held = heldLocks()[m_folder];
-    if (held.holders == 0 && (held.fd = lockFolder(m_folder)) < 0) {
+    bool lockedByOther = false;
+    if (held.holders == 0 && (held.fd = lockFolder(m_folder, lockedByOther)) < 0) {
         heldLocks().erase(m_folder);
+        if (lockedByOther)
+            throw EIniFileException::Locked(fileName, QFile::decodeName(m_folder));
         throw EIniFileException::UnableToWrite(fileName);
     }
     ++held.holders;

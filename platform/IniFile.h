@@ -11,7 +11,9 @@
 // blanks and tabs around names and values are dropped; lines starting with ';'
 // or '#' and lines without '=' are ignored. Names compare without regard to
 // case, and the first section and the first key of a name win. A value is
-// cut after 2047 characters. A missing or unreadable file reads as empty.
+// cut after 2047 characters. A missing or unreadable file reads as empty, and
+// so does a file larger than MaxFileBytes, which no settings file reaches:
+// reading one costs bounded time and memory, and writing to it fails.
 //
 // Writing replaces the value of the first matching key in place, or adds the
 // key at the end of the first matching section, or adds the section at the
@@ -23,11 +25,14 @@ public:
     explicit TIniFile(QString fileName);
 
     // The advisory lock that every writer of an INI file holds while it reads,
-    // edits and replaces it: a flock on the file's folder, which unlike the
-    // file is never replaced. Held while this object lives, so that several
-    // writes can go in as one; holders nest within a process (one thread).
-    // Fails with "Unable to write to <file>" when another process keeps it
-    // for several seconds or the folder cannot be locked.
+    // edits and replaces it: a flock on the folder of the file that is really
+    // replaced (a symlink's target), which unlike the file is never replaced.
+    // Held while this object lives, so that several writes can go in as one;
+    // holders nest within a process (one thread). Fails with "Unable to write
+    // to <file>" when the folder cannot be locked, and saying the file is
+    // locked, and where, when another process keeps it for several seconds;
+    // a wait given up leaves nothing behind. The wait is ended by a signal
+    // (the last but one real-time signal), whose handler does nothing.
     class WriteLock {
     public:
         explicit WriteLock(const QString &fileName);
@@ -50,6 +55,7 @@ public:
     void WriteInteger(const QString &section, const QString &key, qint32 value);
 
     static constexpr qsizetype MaxValueLength = 2047;
+    static constexpr qsizetype MaxFileBytes = 1024 * 1024;
 
 private:
     QString m_fileName;

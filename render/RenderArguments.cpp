@@ -1,5 +1,6 @@
 #include "render/RenderArguments.h"
 
+#include "platform/IniFile.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
 #include "settings/TrimSpaces.h"
@@ -96,7 +97,8 @@ QString dashed(const QCommandLineOption &option)
 }
 
 // A settings file named on the command line must be there to be read; the
-// loading rules themselves would take a missing file for an empty one.
+// loading rules themselves would take a missing, unreadable or oversized file
+// for an empty one.
 void requireReadable(const QString &fileName)
 {
     const QFileInfo info(fileName);
@@ -105,6 +107,10 @@ void requireReadable(const QString &fileName)
     QFile file(fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         throw EUsageError(QStringLiteral("--settings: %1 cannot be read").arg(fileName));
+    if (file.size() > TIniFile::MaxFileBytes)
+        throw EUsageError(QStringLiteral("--settings: %1 is larger than a settings file can be (%2 bytes)")
+                              .arg(fileName)
+                              .arg(TIniFile::MaxFileBytes));
 }
 
 } // namespace

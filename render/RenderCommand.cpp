@@ -14,9 +14,43 @@
 
 namespace {
 
+// The message with its control characters written as escapes (\n, \e,
+// \x7f...): names from the command line may hold any, and the message stays
+// one line that cannot move the terminal's cursor or change its screen.
+QString escapedControls(const QString &message)
+{
+    QString escaped;
+    escaped.reserve(message.size());
+    for (const QChar c : message) {
+        const char16_t code = c.unicode();
+        if (code >= 0x20 && code != 0x7f && !(code >= 0x80 && code < 0xa0) && code != 0x2028 && code != 0x2029) {
+            escaped += c;
+            continue;
+        }
+        switch (code) {
+        case u'\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case u'\r':
+            escaped += QLatin1String("\\r");
+            break;
+        case u'\t':
+            escaped += QLatin1String("\\t");
+            break;
+        case 0x1b:
+            escaped += QLatin1String("\\e");
+            break;
+        default:
+            escaped += code < 0x100 ? QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'))
+                                    : QStringLiteral("\\u%1").arg(int(code), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return escaped;
+}
+
 RenderExit fail(QTextStream &errors, RenderExit status, const QString &message)
 {
-    errors << "corvel-render: " << message << Qt::endl;
+    errors << "corvel-render: " << escapedControls(message) << Qt::endl;
     return status;
 }
 
@@ -56,6 +90,8 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
         return fail(errors, RenderMisused, error.Message());
     } catch (const EWallpaperError &error) {
         return fail(errors, RenderFailed, error.Message());
+    } catch (const std::bad_alloc &) {
+        return fail(errors, RenderFailed, EOutOfMemory().Message());
     }
 
     try {

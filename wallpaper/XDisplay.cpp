@@ -3,6 +3,7 @@
 #include "wallpaper/WallpaperError.h"
 
 #include <QList>
+#include <QSize>
 #include <QtGlobal>
 
 #include <xcb/randr.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +86,50 @@ xcb_pixmap_t pixmapProperty(xcb_connection_t *connection, xcb_window_t root, xcb
         || xcb_get_property_value_length(reply.get()) != 4)
         return 0;
     return *static_cast<const xcb_pixmap_t *>(xcb_get_property_value(reply.get()));
+}
+
+// Our own record on the root window: the pixmap this program published last.
+// It is written only after that pixmap's client was made to outlive its
+// connection, so the client it names stays ours until some client ends it.
+constexpr char OwnRecordName[] = "_CORVEL_ROOTPMAP_ID";
+
+// What the root window's properties named before a new background.
+struct PublishedPixmaps {
+    xcb_pixmap_t RootPixmap = 0;    // _XROOTPMAP_ID
+    xcb_pixmap_t SetRootPixmap = 0; // ESETROOT_PMAP_ID
+    xcb_pixmap_t OwnRecord = 0;     // ours
+};
+
+// The size of the pixmap id when it is one of the screen's depth (not a
+// window, nor gone).
+std::optional<QSize> pixmapSize(xcb_connection_t *connection, const xcb_screen_t &screen, xcb_pixmap_t id)
+{
+    const auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!geometry || geometry->root != screen.root || geometry->depth != screen.root_depth)
+        return std::nullopt;
+    if (owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr)))
+        return std::nullopt;
+    return QSize(geometry->width, geometry->height);
+}
+
+// The pixmap whose client is to be ended once a new background is published,
+// or 0. Setters publish under ESETROOT_PMAP_ID a pixmap kept by a client that
+// has ended; that client is ended only when it is certainly the keeper of
+// that background: the pixmap exists, and our own record names it (other
+// programs may rewrite _XROOTPMAP_ID alone and leave it kept), or both
+// properties name it and it has the root window's size. A property naming a
+// freed pixmap, whose client number the server may since have given to a
+// running program, ends nobody.
+xcb_pixmap_t keeperToEnd(xcb_connection_t *connection, const xcb_screen_t &screen, const PublishedPixmaps &before)
+{
+    const xcb_pixmap_t candidate = before.SetRootPixmap;
+    const bool ours = candidate == before.OwnRecord;
+    if (candidate == 0 || (!ours && candidate != before.RootPixmap))
+        return 0;
+    const std::optional<QSize> size = pixmapSize(connection, screen, candidate);
+    if (!size || (!ours && *size != QSize(screen.width_in_pixels, screen.height_in_pixels)))
+        return 0;
+    return candidate;
 }
 
 // RandR's active monitors on root, when the server has RandR 1.5.
@@ -228,25 +275,37 @@ void XDisplay::setRootPicture(const RowSource &rows)
 
     const xcb_atom_t rootPixmapId = atom(c, "_XROOTPMAP_ID");
     const xcb_atom_t setRootPixmapId = atom(c, "ESETROOT_PMAP_ID");
+    const xcb_atom_t ownRecord = atom(c, OwnRecordName);
     // No other client changes the root window's background between our
     // reading of the old pixmap and the publishing of the new one.
     xcb_grab_server(c);
-    const xcb_pixmap_t old = pixmapProperty(c, root, rootPixmapId);
-    if (old != 0 && old != pixmap && old == pixmapProperty(c, root, setRootPixmapId)) {
-        // Published under both names: kept by a client like us that has
-        // ended, whose resources go with it. Gone already is fine too.
-        owned(xcb_request_check(c, xcb_kill_client_checked(c, old)));
-    }
-    for (const xcb_atom_t property : {rootPixmapId, setRootPixmapId}) {
-        check(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap),
-              QStringLiteral("the root window's pixmap properties"));
-    }
-    check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_BACK_PIXMAP, &pixmap),
-          QStringLiteral("the root window's background"));
-    xcb_clear_area(c, 0, root, 0, 0, 0, 0);
-    // The pixmap stays when this connection closes.
+    const PublishedPixmaps before{pixmapProperty(c, root, rootPixmapId), pixmapProperty(c, root, setRootPixmapId),
+                                  pixmapProperty(c, root, ownRecord)};
+    const xcb_pixmap_t previousKeeper = keeperToEnd(c, *m_screen, before);
+
+    // The pixmap stays when this connection closes, and this request reaches
+    // the server before any that names the pixmap: however the program ends
+    // from here on, nothing names a pixmap that is gone. Until here, an end
+    // takes the pixmap with it.
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    std::vector<std::pair<xcb_void_cookie_t, QString>> published;
+    for (const xcb_atom_t property : {rootPixmapId, setRootPixmapId, ownRecord}) {
+        published.emplace_back(
+            xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap),
+            QStringLiteral("the root window's pixmap properties"));
+    }
+    published.emplace_back(xcb_change_window_attributes_checked(c, root, XCB_CW_BACK_PIXMAP, &pixmap),
+                           QStringLiteral("the root window's background"));
+    xcb_clear_area(c, 0, root, 0, 0, 0, 0);
+    // Only once nothing names the previous pixmap: the client keeping it has
+    // ended, and its resources go with it. Gone already is fine too.
+    const std::optional<xcb_void_cookie_t> kill =
+        previousKeeper ? std::optional(xcb_kill_client_checked(c, previousKeeper)) : std::nullopt;
     xcb_ungrab_server(c);
+    for (const auto &[cookie, what] : published)
+        check(c, cookie, what);
+    if (kill)
+        owned(xcb_request_check(c, *kill));
     const auto sync = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!sync || xcb_connection_has_error(c))
         throw EWallpaperError(QStringLiteral("the connection to the X display %1 was lost").arg(m_name));

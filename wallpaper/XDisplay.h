@@ -31,9 +31,10 @@ public:
     // Makes a pixmap of the root window's size from rows, sets it as the root
     // window's background and publishes it under _XROOTPMAP_ID and
     // ESETROOT_PMAP_ID, the convention that root-window setters, terminals
-    // and compositors share. The pixmap outlives the program; the one it
-    // replaces is freed when it was published the same way. Fails with
-    // EWallpaperError.
+    // and compositors share, and under a root property of our own. The pixmap
+    // outlives the program; the one it replaces is freed when its keeper is
+    // certainly that background's (see keeperToEnd in XDisplay.cpp). Fails
+    // with EWallpaperError.
     void setRootPicture(const RowSource &rows);
 
 private:

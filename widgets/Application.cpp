@@ -10,8 +10,11 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
+
 #include <QTranslator>
 #include <QWidget>
+
+#include <new>
 
 #include <array>
 #include <csignal>
@@ -181,6 +184,8 @@ void ShowCurrentException()
         throw;
     } catch (const Exception &e) {
         TApplication::ShowException(e.Message());
+    } catch (const std::bad_alloc &) {
+        TApplication::ShowException(EOutOfMemory().Message());
     } catch (const std::exception &e) {
         TApplication::ShowException(QString::fromLocal8Bit(e.what()));
     }

@@ -9,6 +9,14 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <QScopeGuard>
+
+#include <climits>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +84,7 @@ private slots:
     void cannotCreateLeavesNothing();
     void deadWritersLeftoversRemoved_data();
     void deadWritersLeftoversRemoved();
+    void relativeNameUnderLongCurrentFolder();
     void cleanupTestCase();
 
 private:
@@ -201,6 +210,54 @@ void TestBmpFile::deadWritersLeftoversRemoved()
     expected.sort();
     QCOMPARE(sandbox.entries(), expected);
     QCOMPARE(QImage(sandbox.path(target), "BMP").convertToFormat(QImage::Format_RGB32), sampleImage(4, 4));
+}
+
+// The current folder's path is longer than the system's limit for a path,
+// so it cannot be asked for: a picture saved under a relative name still
+// goes into it whole, its temporary file beside it, and nothing elsewhere.
+void TestBmpFile::relativeNameUnderLongCurrentFolder()
+{
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QByteArray part(200, 'd');
+    std::vector<int> folders{open(QFile::encodeName(sandbox.path()).constData(), O_RDONLY | O_DIRECTORY)};
+    QVERIFY(folders.back() >= 0);
+    const auto removeAll = qScopeGuard([&] {
+        for (std::size_t i = folders.size() - 1; i > 0; --i) {
+            unlinkat(folders[i], "picture.bmp", 0);
+            unlinkat(folders[i - 1], part.constData(), AT_REMOVEDIR);
+        }
+        for (const int fd : folders)
+            close(fd);
+    });
+    while (qsizetype(folders.size()) * (part.size() + 1) <= PATH_MAX) {
+        QCOMPARE(mkdirat(folders.back(), part.constData(), 0700), 0);
+        folders.push_back(openat(folders.back(), part.constData(), O_RDONLY | O_DIRECTORY));
+        QVERIFY(folders.back() >= 0);
+    }
+    const int previous = open(".", O_RDONLY | O_DIRECTORY);
+    QVERIFY(previous >= 0);
+    QCOMPARE(fchdir(folders.back()), 0);
+    const auto back = qScopeGuard([previous] {
+        QCOMPARE(fchdir(previous), 0);
+        close(previous);
+    });
+    const bool rootHadOne = access("/picture.bmp", F_OK) == 0;
+
+    SaveBitmapToFile(sampleImage(4, 4), QStringLiteral("picture.bmp"));
+
+    struct stat info;
+    QCOMPARE(fstatat(folders.back(), "picture.bmp", &info, 0), 0);
+    QCOMPARE(qint64(info.st_size), qint64(54 + 4 * 4 * 3));
+    QCOMPARE(access("/picture.bmp", F_OK) == 0, rootHadOne);
+    DIR *dir = fdopendir(dup(folders.back()));
+    QVERIFY(dir);
+    QStringList names;
+    while (const dirent *entry = readdir(dir))
+        names << QString::fromLocal8Bit(entry->d_name);
+    closedir(dir);
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("."), QStringLiteral(".."), QStringLiteral("picture.bmp")}));
 }
 
 void TestBmpFile::cleanupTestCase()

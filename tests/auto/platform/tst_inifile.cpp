@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -39,6 +41,8 @@ private slots:
     void notARegularFile_data();
     void notARegularFile();
     void unreadableFile();
+    void oversizedFile_data();
+    void oversizedFile();
     void otherProgramChangesFileBetweenAccesses();
 };
 
@@ -239,6 +243,57 @@ void TestIniFile::unreadableFile()
     }));
     QVERIFY(QFile::setPermissions(sandbox.settingsPath(), QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(sandbox.settings(), before);
+    QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
+}
+
+void TestIniFile::oversizedFile_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<char>("filler");
+    QTest::addColumn<bool>("readable");
+    // The key comes first, so that a reader that went on would find it.
+    QTest::newRow("at the bound, blank lines") << TIniFile::MaxFileBytes << '\n' << true;
+    QTest::newRow("a byte past the bound, blank lines") << TIniFile::MaxFileBytes + 1 << '\n' << false;
+    QTest::newRow("50 MB of blank lines") << qint64(50'000'000) << '\n' << false;
+    QTest::newRow("1 TiB, sparse") << (qint64(1) << 40) << '\0' << false;
+}
+
+// A file larger than any settings file reads as empty, in bounded time and
+// memory, and is not replaced by a write that could not see it whole.
+void TestIniFile::oversizedFile()
+{
+    QFETCH(qint64, size);
+    QFETCH(char, filler);
+    QFETCH(bool, readable);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QByteArray start("[WALL]\nTopColor=clRed\n");
+    {
+        QFile file(sandbox.settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(start), start.size());
+        if (filler == '\0') {
+            QVERIFY(file.resize(size));
+        } else {
+            const QByteArray block(1 << 20, filler);
+            for (qint64 left = size - start.size(); left > 0; left -= block.size())
+                QCOMPARE(file.write(block.constData(), std::min<qint64>(left, block.size())),
+                         std::min<qint64>(left, block.size()));
+        }
+    }
+    QCOMPARE(QFileInfo(sandbox.settingsPath()).size(), size);
+
+    QCOMPARE(ReadIniString(QStringLiteral("WALL"), QStringLiteral("TopColor")),
+             readable ? QStringLiteral("clRed") : QString());
+    if (readable)
+        return;
+    try {
+        WriteIniInteger(QStringLiteral("WALL"), QStringLiteral("Orientation"), 3);
+        QFAIL("the write was reported as done");
+    } catch (const EIniFileException &e) {
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1").arg(sandbox.settingsPath()));
+    }
+    QCOMPARE(QFileInfo(sandbox.settingsPath()).size(), size);
     QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
 }
 

@@ -1,9 +1,12 @@
-// A file that we may write, in a folder where we may not create files: the
-// settings write and the picture saves write it in place, as any other
-// program would, since the all-or-nothing replace cannot be had there. Every
-// other file in such a folder is refused as before, and a folder we may write
-// keeps the all-or-nothing replace. The writes run as nobody when the test
-// runs as root, who may create files in any folder.
+// A file that we may write, in a folder where we may not create files, or
+// one of another user, whom a new file could not be given to: the settings
+// write and the picture saves write it in place, as any other program would,
+// since the all-or-nothing replace cannot be had there. A file we may not
+// write is refused, whatever its folder allows, and so is every other file in
+// a locked folder; our own file in a folder we may write keeps the
+// all-or-nothing replace. The writes run as nobody when the test runs as
+// root, who may create files in any folder; root's replace of another user's
+// file leaves it theirs.
 #include "platform/BmpFile.h"
 #include "platform/Exceptions.h"
 #include "platform/PngFile.h"
@@ -23,6 +26,8 @@ namespace {
 
 enum class Writer { Settings, Bmp, Png };
 enum class Outcome { InPlace, Replaced, Refused };
+// Whose the existing file is: the writer's, or another user's.
+enum class Owner { Writer, Other };
 
 constexpr QFile::Permissions WritableFile = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                             | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
@@ -122,6 +127,8 @@ class TestInPlaceWrite : public QObject {
 private slots:
     void writeByFolderAndFile_data();
     void writeByFolderAndFile();
+    void rootKeepsTheOwner_data();
+    void rootKeepsTheOwner();
 };
 
 void TestInPlaceWrite::writeByFolderAndFile_data()
@@ -130,21 +137,37 @@ void TestInPlaceWrite::writeByFolderAndFile_data()
     QTest::addColumn<bool>("folderWritable");
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<bool>("fileWritable");
+    QTest::addColumn<Owner>("owner");
     QTest::addColumn<Outcome>("outcome");
 
     QTest::newRow("settings: writable file, locked folder") << Writer::Settings << false << true << true
-                                                            << Outcome::InPlace;
-    QTest::newRow("BMP: writable file, locked folder") << Writer::Bmp << false << true << true << Outcome::InPlace;
-    QTest::newRow("PNG: writable file, locked folder") << Writer::Png << false << true << true << Outcome::InPlace;
+                                                            << Owner::Writer << Outcome::InPlace;
+    QTest::newRow("BMP: writable file, locked folder") << Writer::Bmp << false << true << true << Owner::Writer
+                                                       << Outcome::InPlace;
+    QTest::newRow("PNG: writable file, locked folder") << Writer::Png << false << true << true << Owner::Writer
+                                                       << Outcome::InPlace;
     QTest::newRow("settings: read-only file, locked folder") << Writer::Settings << false << true << false
-                                                             << Outcome::Refused;
-    QTest::newRow("BMP: read-only file, locked folder") << Writer::Bmp << false << true << false << Outcome::Refused;
+                                                             << Owner::Writer << Outcome::Refused;
+    QTest::newRow("BMP: read-only file, locked folder") << Writer::Bmp << false << true << false << Owner::Writer
+                                                        << Outcome::Refused;
     QTest::newRow("settings: no file, locked folder") << Writer::Settings << false << false << false
-                                                      << Outcome::Refused;
-    QTest::newRow("PNG: no file, locked folder") << Writer::Png << false << false << false << Outcome::Refused;
+                                                      << Owner::Writer << Outcome::Refused;
+    QTest::newRow("PNG: no file, locked folder") << Writer::Png << false << false << false << Owner::Writer
+                                                 << Outcome::Refused;
     QTest::newRow("settings: writable file, writable folder") << Writer::Settings << true << true << true
-                                                              << Outcome::Replaced;
-    QTest::newRow("BMP: writable file, writable folder") << Writer::Bmp << true << true << true << Outcome::Replaced;
+                                                              << Owner::Writer << Outcome::Replaced;
+    QTest::newRow("BMP: writable file, writable folder") << Writer::Bmp << true << true << true << Owner::Writer
+                                                         << Outcome::Replaced;
+    QTest::newRow("settings: read-only file, writable folder") << Writer::Settings << true << true << false
+                                                               << Owner::Writer << Outcome::Refused;
+    QTest::newRow("BMP: read-only file, writable folder") << Writer::Bmp << true << true << false << Owner::Writer
+                                                          << Outcome::Refused;
+    QTest::newRow("PNG: read-only file, writable folder") << Writer::Png << true << true << false << Owner::Writer
+                                                          << Outcome::Refused;
+    QTest::newRow("settings: another user's writable file, writable folder")
+        << Writer::Settings << true << true << true << Owner::Other << Outcome::InPlace;
+    QTest::newRow("PNG: another user's writable file, writable folder")
+        << Writer::Png << true << true << true << Owner::Other << Outcome::InPlace;
 }
 
 void TestInPlaceWrite::writeByFolderAndFile()
@@ -153,7 +176,10 @@ void TestInPlaceWrite::writeByFolderAndFile()
     QFETCH(bool, folderWritable);
     QFETCH(bool, fileExists);
     QFETCH(bool, fileWritable);
+    QFETCH(Owner, owner);
     QFETCH(Outcome, outcome);
+    if (owner == Owner::Other && geteuid() != 0)
+        QSKIP("another user's file needs the test to run as root");
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
     const QString fileName = sandbox.path(targetName(writer));
@@ -161,6 +187,8 @@ void TestInPlaceWrite::writeByFolderAndFile()
     if (fileExists) {
         sandbox.writeFile(targetName(writer), old);
         QVERIFY(QFile::setPermissions(fileName, fileWritable ? WritableFile : ReadOnlyFile));
+        if (owner == Owner::Writer)
+            QVERIFY(GiveToUnprivileged(fileName));
     }
     const QStringList entriesBefore = sandbox.entries();
     const ino_t inodeBefore = inodeOf(fileName);
@@ -195,6 +223,43 @@ void TestInPlaceWrite::writeByFolderAndFile()
         QCOMPARE(sandbox.readFile(targetName(writer)), fileExists ? old : QByteArray());
         break;
     }
+}
+
+void TestInPlaceWrite::rootKeepsTheOwner_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::newRow("settings") << Writer::Settings;
+    QTest::newRow("BMP") << Writer::Bmp;
+    QTest::newRow("PNG") << Writer::Png;
+}
+
+// Root replaces a user's file whole, and the new file is the user's, with
+// the old one's permissions.
+void TestInPlaceWrite::rootKeepsTheOwner()
+{
+    QFETCH(Writer, writer);
+    if (geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString fileName = sandbox.path(targetName(writer));
+    sandbox.writeFile(targetName(writer), writer == Writer::Settings ? OldSettings : QByteArray("an older picture"));
+    QVERIFY(QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(GiveToUnprivileged(fileName));
+    struct stat before;
+    QCOMPARE(stat(QFile::encodeName(fileName).constData(), &before), 0);
+    QFile oldFile(fileName);
+    QVERIFY(oldFile.open(QIODevice::ReadOnly));
+
+    QCOMPARE(write(writer, fileName), QString());
+    QVERIFY(holdsNewContent(writer, fileName));
+    struct stat after;
+    QCOMPARE(stat(QFile::encodeName(fileName).constData(), &after), 0);
+    QVERIFY(after.st_ino != before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(sandbox.entries(), QStringList{targetName(writer)});
 }
 
 QTEST_GUILESS_MAIN(TestInPlaceWrite)

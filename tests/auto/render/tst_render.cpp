@@ -590,7 +590,13 @@ void RenderTest::badInput_data()
         "--settings: {dir}/missing.ini does not exist");
     row("settings file unreadable", {"--settings", "{dir}/folder", "out.bmp"}, Limit::None, 2,
         "--settings: {dir}/folder cannot be read");
+    row("settings file of 1 TiB, sparse", {"--settings", "{dir}/huge.ini", "out.bmp"}, Limit::None, 2,
+        "--settings: {dir}/huge.ini is larger than a settings file can be (1048576 bytes)");
+    row("settings file of 50 MB of blank lines", {"--settings", "{dir}/blank-lines.ini", "out.bmp"}, Limit::None, 2,
+        "--settings: {dir}/blank-lines.ini is larger than a settings file can be (1048576 bytes)");
     row("output folder missing", {"{dir}/no/such/out.bmp"}, Limit::None, 1, "Cannot create file {dir}/no/such/out.bmp");
+    row("output named with a screen-clearing escape and a line break", {"{dir}/no/such/\x1b[2J\nout.bmp"},
+        Limit::None, 1, "Cannot create file {dir}/no/such/\\e[2J\\nout.bmp");
     row("PNG in a missing folder", {"{dir}/no/such/out.png"}, Limit::None, 1,
         "Cannot create file {dir}/no/such/out.png");
     row("output is a folder", {"{dir}/folder"}, Limit::None, 1, "Cannot create file {dir}/folder");
@@ -630,6 +636,12 @@ void RenderTest::badInput()
     QVERIFY(sandbox.isValid());
     QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("folder")));
     sandbox.writeFile(QStringLiteral("a.bmp"), "an older picture");
+    if (arguments.contains(QLatin1String("{dir}/huge.ini"))) {
+        sandbox.writeFile(QStringLiteral("huge.ini"), "[WALL]\nTopColor=clRed\n");
+        QVERIFY(QFile::resize(sandbox.path(QStringLiteral("huge.ini")), qint64(1) << 40));
+    }
+    if (arguments.contains(QLatin1String("{dir}/blank-lines.ini")))
+        sandbox.writeFile(QStringLiteral("blank-lines.ini"), "[WALL]\nTopColor=clRed\n" + QByteArray(50'000'000, '\n'));
     runTool(sandbox, {QStringLiteral("--version")});
     const QStringList before = sandbox.entries();
 

@@ -4,6 +4,8 @@
 #include "settings/TrimSpaces.h"
 #include "testutil/Sandbox.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -14,6 +16,14 @@ namespace {
 void startWriter(QProcess &writer, const Sandbox &sandbox, const QStringList &arguments)
 {
     writer.start(QStringLiteral(CORVEL_INI_WRITER_PATH), QStringList{sandbox.path()} + arguments);
+}
+
+// The ini_writer arguments that write `keys` keys tagged `tag`, then fill.
+QStringList writerArguments(const char *tag, int keys, const TFillSettings &fill)
+{
+    return QStringList{QStringLiteral("write"), QString::fromLatin1(tag), QString::number(keys),
+                       ColorToString(fill.TopColor), ColorToString(fill.BottomColor),
+                       QString::number(fill.Orientation)};
 }
 
 } // namespace
@@ -39,6 +49,7 @@ private slots:
     void integerAccessors();
     void writtenValueIsReadBack();
     void twoWritersLoseNothing();
+    void writersThroughSymlinkLoseNothing();
     void lockHeldTooLongFailsTheWrite();
 };
 
@@ -178,8 +189,9 @@ void TestFillStore::longColourTextIsShownByItsStart_data()
     QTest::newRow("two-unit character across the cut") << start.left(63) + emoji + "tail"
         << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 69 characters)")
                .arg(QString::fromLatin1(start.left(63)));
-    // The settings file gives a value of at most 2047 characters to begin with.
-    QTest::newRow("10 MB") << start + QByteArray(10 << 20, 'x')
+    // The settings file gives a value of at most 2047 characters to begin
+    // with (from a file within the size a settings file may have).
+    QTest::newRow("1 MB") << start + QByteArray(1'000'000, 'x')
         << QStringLiteral("'%1…' is not a valid integer value (cut to the first 64 of 2047 characters)")
                .arg(QString::fromLatin1(start));
 }
@@ -259,11 +271,7 @@ void TestFillStore::twoWritersLoseNothing()
     QVERIFY(sandbox.isValid());
     constexpr int Keys = 150;
     const TFillSettings first{clRed, clLime, fkTopRight}, second{clNavy, clYellow, fkBottomLeft};
-    const auto arguments = [](const char *tag, const TFillSettings &fill) {
-        return QStringList{QStringLiteral("write"), QString::fromLatin1(tag), QString::number(Keys),
-                           ColorToString(fill.TopColor), ColorToString(fill.BottomColor),
-                           QString::number(fill.Orientation)};
-    };
+    const auto arguments = [](const char *tag, const TFillSettings &fill) { return writerArguments(tag, Keys, fill); };
     QProcess a, b;
     startWriter(a, sandbox, arguments("a", first));
     startWriter(b, sandbox, arguments("b", second));
@@ -288,9 +296,43 @@ void TestFillStore::twoWritersLoseNothing()
     QCOMPARE(sandbox.entries(), QStringList{QStringLiteral("Corvel.ini")});
 }
 
+// Four copies of the program write one settings file at once, two of them
+// through a symlink to it from another folder (a settings file kept in a
+// dotfiles folder): no key of any is lost.
+void TestFillStore::writersThroughSymlinkLoseNothing()
+{
+    Sandbox real, linked;
+    QVERIFY(real.isValid() && linked.isValid());
+    real.writeSettings("TopColor=clRed\n");
+    QVERIFY(QFile::link(real.settingsPath(), linked.settingsPath()));
+    constexpr int Keys = 50;
+    const char *const tags[] = {"real-a", "link-a", "real-b", "link-b"};
+    QProcess writers[4];
+    for (int i = 0; i < 4; ++i)
+        startWriter(writers[i], i % 2 ? linked : real, writerArguments(tags[i], Keys, {clNavy, clLime, fkVertical}));
+    for (QProcess &writer : writers) {
+        QVERIFY(writer.waitForFinished(120000));
+        QCOMPARE(QString::fromLocal8Bit(writer.readAllStandardError()), QString());
+        QCOMPARE(writer.exitCode(), 0);
+    }
+
+    QStringList missing;
+    for (const char *tag : tags) {
+        for (int i = 0; i < Keys; ++i) {
+            const QString key = QStringLiteral("%1-%2").arg(QLatin1String(tag)).arg(i);
+            if (ReadIniString(real.settingsPath(), QStringLiteral("Keys"), key) != QString::number(i))
+                missing << key;
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("lost: ") + missing.join(u' ')));
+    QVERIFY(QFileInfo(linked.settingsPath()).isSymLink());
+    QCOMPARE(real.entries(), QStringList{QStringLiteral("Corvel.ini")});
+}
+
 // Another program that keeps the write lock for longer than a writer waits
-// makes the write fail, without touching the file; once it lets go, writes
-// go in again.
+// makes the write fail, saying so and where the lock is, without touching
+// the file, and the given-up wait leaves no thread and no open file behind;
+// once it lets go, writes go in again.
 void TestFillStore::lockHeldTooLongFailsTheWrite()
 {
     Sandbox sandbox;
@@ -301,13 +343,22 @@ void TestFillStore::lockHeldTooLongFailsTheWrite()
     QVERIFY(holder.waitForReadyRead(30000));
     QCOMPARE(holder.readLine(), QByteArray("held\n"));
 
+    const auto entriesOf = [](const char *folder) {
+        return QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype threads = entriesOf("/proc/self/task");
+    const qsizetype files = entriesOf("/proc/self/fd");
     try {
         SaveFillSettings({clNavy, clLime, fkHorizontal});
         QFAIL("the write was reported as done");
     } catch (const EIniFileException &e) {
-        QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1").arg(sandbox.settingsPath()));
+        QCOMPARE(e.Message(), QStringLiteral("Unable to write to %1: the settings file is locked by another "
+                                             "program (its lock is on the folder %2)")
+                                  .arg(sandbox.settingsPath(), QFileInfo(sandbox.settingsPath()).canonicalPath()));
     }
     QCOMPARE(sandbox.settings(), QByteArray("[WALL]\nTopColor=clRed\n"));
+    QCOMPARE(entriesOf("/proc/self/task"), threads);
+    QCOMPARE(entriesOf("/proc/self/fd"), files);
 
     holder.kill();
     QVERIFY(holder.waitForFinished(30000));

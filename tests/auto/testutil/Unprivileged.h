@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 // Runs `check` as an unprivileged user: in a child process as nobody (user
@@ -9,3 +11,7 @@
 // nobody, and it must not use QtTest's checks, which cannot report from the
 // child.
 bool RunUnprivileged(const std::function<bool()> &check);
+
+// Gives fileName to the user RunUnprivileged runs as (nobody, when the test
+// runs as root; nothing to do otherwise). False when it cannot.
+bool GiveToUnprivileged(const QString &fileName);
