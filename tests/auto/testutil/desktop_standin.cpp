@@ -9,6 +9,7 @@
 // Prints "ready" once it is there, and runs until ended.
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QFile>
@@ -16,7 +17,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 class PlasmaShellStandIn : public QObject {
     Q_OBJECT
@@ -39,6 +44,25 @@ private:
 };
 
 namespace {
+
+// Qt gives a window of its own no desktop type: the property is set on the
+// X window before it is first shown.
+void markAsDesktop(QWidget &window)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11->connection();
+    const auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &desktop);
+    xcb_flush(c);
+}
 
 void ready()
 {
@@ -67,10 +91,9 @@ int main(int argc, char **argv)
     if (mode == "desktop-window") {
         QApplication app(argc, argv);
         QWidget window;
-        window.setAttribute(Qt::WA_X11NetWmWindowTypeDesktop);
-        window.setWindowFlag(Qt::FramelessWindowHint);
         window.setWindowTitle(QStringLiteral("Desktop"));
         window.setGeometry(QApplication::primaryScreen()->geometry());
+        markAsDesktop(window);
         window.show();
         QTimer::singleShot(500, &ready);
         return QApplication::exec();

@@ -11,7 +11,8 @@
 # pixels too. With two monitors, each monitor's area shows the picture at
 # that monitor's size. Once a desktop window covers the screen, as desktops
 # that draw their own background have, the root window's background would not
-# show: corvel-render says so, exits with status 1 and changes nothing.
+# show: corvel-render says so and exits with status 1, the menu item says so,
+# and nothing changes.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
@@ -179,6 +180,15 @@ cat "$work/errors"
 [ "$status" -eq 1 ] || fail "corvel-render ended with status $status under a desktop window, not 1"
 grep -q "^corvel-render: Cannot set the desktop background: the window desktop_standin (window 0x[0-9a-f]*) covers the screen as the desktop" "$work/errors" \
   || fail "the error does not name the desktop window"
+[ "$(root_pixmap _XROOTPMAP_ID)" = "$before" ] || fail "the root window's background changed"
+[ "$(ls "$wallpaper_dir")" = "$files_before" ] || fail "the data folder changed"
+# The menu item says so in a box of its own, and the program goes on.
+start_program
+xsession_choose_from_menu "$main" 4 || fail "the popup menu did not open (desktop window)"
+xsession_wait_until 30 xsession_active_named Corvel || fail "no message under a desktop window"
+xdotool key Return
+xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close (desktop window)"
+close_program
 [ "$(root_pixmap _XROOTPMAP_ID)" = "$before" ] || fail "the root window's background changed"
 [ "$(ls "$wallpaper_dir")" = "$files_before" ] || fail "the data folder changed"
 echo "PASS"

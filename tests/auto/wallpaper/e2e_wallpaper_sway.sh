@@ -41,7 +41,8 @@ chmod 700 "$runtime"
 
 # as_user COMMAND...: COMMAND as the user nobody in the compositor's session.
 as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups
-         env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_DATA_HOME="$home/data")
+         env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_DATA_HOME="$home/data"
+         ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
 
 step "a headless sway"
 xsession_spawn "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
