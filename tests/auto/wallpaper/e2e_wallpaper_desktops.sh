@@ -2,12 +2,13 @@
 # End-to-end test of the desktop background on the desktops that keep it in
 # GSettings, with their own Debian components on a session bus of the test's
 # own and a virtual X screen:
-#   e2e_wallpaper_desktops.sh CORVEL_RENDER CORVEL_RENDER_MODULE DESKTOP_STANDIN
+#   e2e_wallpaper_desktops.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE DESKTOP_STANDIN
 # - GNOME with xdg-desktop-portal and its GNOME backend (-gtk draws the access
 #   dialog): allowed in the permission store, picture-uri names a file with
 #   the fill's pixels; denied, the clear message that says how to allow it
 #   again (and that command works), status 1, nothing left behind; the access
-#   dialog left open, the bounded wait ends with its message.
+#   dialog left open, the bounded wait ends with its message, in corvel-render
+#   and in the program, which goes on.
 # - Without a portal on the bus, GNOME's, Cinnamon's and MATE's own keys
 #   through dconf: each names the background's file, which has the fill's
 #   pixels.
@@ -18,9 +19,10 @@
 # one owns while it runs. Every wait is bounded; every process it starts is
 # ended on the way out.
 set -euo pipefail
-render=$(realpath "$1")
-render_module=$(realpath "$2")
-desktop_standin=$(realpath "$3")
+program=$(realpath "$1")
+render=$(realpath "$2")
+render_module=$(realpath "$3")
+desktop_standin=$(realpath "$4")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tools/xsession.sh"
 
@@ -42,6 +44,7 @@ work=$(mktemp -d)
 mkdir -p "$work/bin"
 cp "$render" "$work/bin/corvel-render"
 cp "$render_module" "$work/bin/"
+cp "$program" "$work/bin/corvel"
 render="$work/bin/corvel-render"
 printf '[WALL]\nTopColor=clTeal\nBottomColor=clMaroon\nOrientation=2\n' >"$work/bin/Corvel.ini"
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR SWAYSOCK XDG_DESKTOP_PORTAL_DIR
@@ -177,4 +180,39 @@ echo "  ended after $((SECONDS - start)) s"
 [ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds (its dialog may still be open)" ] \
   || fail "the bounded wait is not said"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
+
+step "GNOME, the access dialog left open: the program"
+main=""
+find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
+xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb CORVEL_PORTAL_WAIT=6 "$work/bin/corvel"
+CORVEL_PID=${XSESSION_PIDS[-1]}
+xsession_wait_until 30 find_main || fail "the main window did not appear"
+# The menu opens near the window's corner, clear of the centred dialog.
+choose_item() {
+  local downs=() i
+  for ((i = 0; i < $1; i++)); do downs+=(Down); done
+  xdotool mousemove --window "$main" 30 30 click 3
+  xsession_wait_until 20 xsession_menu_open || fail "the popup menu did not open for item $1"
+  xdotool key "${downs[@]}" Return
+}
+choose_item 4
+xsession_wait_until 10 dialog_open || fail "the access dialog did not open"
+# The access dialog keeps the focus it takes: the box is found by its title.
+box=""
+boxes() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$CORVEL_PID" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Corvel ] || echo "$w"
+  done
+}
+box_shown() { box=$(boxes | head -n1); [ -n "$box" ]; }
+box_closed() { ! boxes | grep -qx "$box"; }
+xsession_wait_until 20 box_shown || fail "no message when the request ended"
+xdotool windowactivate --sync "$box" key Return
+xsession_wait_until 10 box_closed || fail "the message did not close"
+xdotool windowactivate --sync "$main"
+[ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
+choose_item 6
+xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
+wait "$CORVEL_PID" || fail "the program ended with status $?"
 echo "PASS"

@@ -36,13 +36,21 @@ mkdir -p "$home/bin" "$runtime"
 cp "$render" "$render_module" "$home/bin/"
 printf '[WALL]\nTopColor=clFuchsia\nBottomColor=clGreen\nOrientation=4\n' >"$home/bin/Corvel.ini"
 printf 'output HEADLESS-1 mode %dx%d position 0 0 scale 1\n' "$width" "$height" >"$home/sway.conf"
+
+# The sanitizers' suppressions, where nobody can read them.
+lsan_options=${LSAN_OPTIONS:-}
+if [[ "$lsan_options" =~ suppressions=([^:]*) ]]; then
+  cp "${BASH_REMATCH[1]}" "$home/lsan.supp"
+  lsan_options=${lsan_options/${BASH_REMATCH[1]}/$home/lsan.supp}
+fi
+
 chown -R "$user:$user" "$home" "$runtime"
 chmod 700 "$runtime"
 
 # as_user COMMAND...: COMMAND as the user nobody in the compositor's session.
 as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups
          env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_DATA_HOME="$home/data"
-         ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
+         ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
 
 step "a headless sway"
 xsession_spawn "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
