@@ -67,8 +67,9 @@ TWallpaperResult setOnRootWindow(const TWallpaperJob &job, XDisplay &display)
     return TWallpaperResult::Set;
 }
 
-// By the desktop's own settings or shell, once its own portal was not there.
-TWallpaperResult setByDesktop(const TWallpaperJob &job, const RunningDesktop &desktop, const QDBusConnection &bus,
+// By the desktop's own settings or shell, once its own portal was not there;
+// nothing for a desktop Corvel does not know.
+std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const RunningDesktop &desktop, const QDBusConnection &bus,
                               const XDisplay *display)
 {
     const auto byKeys = [&](const BackgroundKeys &keys) {
@@ -105,7 +106,7 @@ TWallpaperResult setByDesktop(const TWallpaperJob &job, const RunningDesktop &de
     case DesktopKind::Other:
         break;
     }
-    return TWallpaperResult::Cancelled;
+    return std::nullopt;
 }
 
 } // namespace
@@ -136,8 +137,8 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
             }
             tried << QStringLiteral("its desktop portal: %1").arg(portal.unavailableReason());
         }
-        if (desktop.Kind != DesktopKind::Other)
-            return setByDesktop(job, desktop, bus, x);
+        if (const std::optional<TWallpaperResult> result = setByDesktop(job, desktop, bus, x))
+            return *result;
         if (display)
             return setOnRootWindow(job, *display);
         tried << QStringLiteral("sway's IPC: SWAYSOCK names no running sway")
