@@ -11,7 +11,8 @@
 #   and in the program, which goes on.
 # - Without a portal on the bus, GNOME's, Cinnamon's and MATE's own keys
 #   through dconf: each names the background's file, which has the fill's
-#   pixels.
+#   pixels; with dconf's service out of reach, a clear error rather than a
+#   setting that is silently lost.
 # - KDE Plasma 5.27, whose shell is too large to install here: a stand-in
 #   org.kde.plasmashell records the script it is sent, which sets the
 #   background's file as the image of every desktop.
@@ -103,6 +104,17 @@ keys_case() {
 keys_case GNOME org.gnome.Shell org.gnome.desktop.background picture-uri uri
 [ "$(gsettings get org.gnome.desktop.background picture-uri-dark)" = "'file://$XDG_DATA_HOME/corvel/wallpaper-1.png'" ] \
   || fail "picture-uri-dark is not the background's file"
+step "GNOME: its keys, with dconf's service out of reach"
+new_home no-dconf
+xsession_start_bus || fail "dbus-daemon did not start"
+owned org.gnome.Shell
+status=0
+XDG_CURRENT_DESKTOP=GNOME "$render" --set-wallpaper 2>"$work/errors" || status=$?
+[ "$status" -eq 1 ] || fail "status $status, not 1"
+grep -qx "corvel-render: Cannot set the desktop background: org.gnome.desktop.background picture-uri did not keep the new picture (the settings service, dconf, did not store it)" "$work/errors" \
+  || fail "the lost setting is not said: $(cat "$work/errors")"
+[ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
+end_bus
 keys_case X-Cinnamon org.Cinnamon org.cinnamon.desktop.background picture-uri uri
 keys_case MATE org.mate.SessionManager org.mate.background picture-filename path
 
