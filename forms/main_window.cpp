@@ -2,6 +2,7 @@
 
 #include "forms/About.h"
 #include "forms/Dlgptrn.h"
+#include "forms/WallpaperText.h"
 #include "painter/Picture.h"
 #include "widgets/Application.h"
 #include "widgets/ImageCanvas.h"
@@ -10,6 +11,7 @@
 #include "settings/FillStore.h"
 #include "settings/ProgramDir.h"
 #include "wallpaper/Wallpaper.h"
+#include "wallpaper/WallpaperError.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -231,7 +233,14 @@ void TForm1::N10Click()
     SetCursor(*this, TCursor::crHourGlass);
     TApplication::ProcessMessages();
     const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
-    const TWallpaperResult result = SetWallpaper(wallpaperJob(*this, Fill(), Smoothing));
+    TWallpaperResult result = TWallpaperResult::Cancelled;
+    try {
+        result = SetWallpaper(wallpaperJob(*this, Fill(), Smoothing));
+    } catch (const EWallpaperError &error) {
+        SetCursor(*this, TCursor::crDefault);
+        TApplication::ShowException(WallpaperFailureText(error));
+        return;
+    }
     SetCursor(*this, TCursor::crDefault);
     // A cancel in the desktop's own dialog is the user's answer, not a failure.
     if (result == TWallpaperResult::Set)

@@ -31,6 +31,18 @@ _xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -
 # xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with openbox on
 # it, by default $XSESSION_SCREEN or 1280x800; exports DISPLAY.
 xsession_start() {
+  xsession_start_screen "$@" || return 1
+  xsession_spawn openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1
+  if ! xsession_wait_until 20 _xsession_wm_ready; then
+    echo "openbox did not start:" >&2
+    cat "$XSESSION_DIR/openbox.log" >&2
+    return 1
+  fi
+}
+
+# xsession_start_screen [WIDTHxHEIGHT]: the virtual screen alone, for a
+# desktop's own window manager; exports DISPLAY.
+xsession_start_screen() {
   local size=${1:-${XSESSION_SCREEN:-1280x800}}
   XSESSION_DIR=$(mktemp -d)
   exec 7>"$XSESSION_DIR/display"
@@ -42,12 +54,39 @@ xsession_start() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
-  xsession_spawn openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1
-  if ! xsession_wait_until 20 _xsession_wm_ready; then
-    echo "openbox did not start:" >&2
-    cat "$XSESSION_DIR/openbox.log" >&2
+}
+
+# Whether a window manager runs on the display.
+xsession_wm_ready() { _xsession_wm_ready; }
+
+# xsession_start_bus [SERVICE_FOLDER...]: a session bus of the session's own
+# that starts only the services in the given folders (none: nothing);
+# exports DBUS_SESSION_BUS_ADDRESS. Call after xsession_start*.
+xsession_start_bus() {
+  local folder services=""
+  mkdir -p "$XSESSION_DIR/bus"
+  for folder; do services+="  <servicedir>$folder</servicedir>"$'\n'; done
+  cat >"$XSESSION_DIR/bus/bus.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$XSESSION_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+$services  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  exec 8>"$XSESSION_DIR/bus/address"
+  xsession_spawn dbus-daemon --syslog-only --config-file="$XSESSION_DIR/bus/bus.conf" --nofork --nopidfile --print-address=8
+  exec 8>&-
+  if ! xsession_wait_until 20 test -s "$XSESSION_DIR/bus/address"; then
+    echo "dbus-daemon did not start" >&2
     return 1
   fi
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$XSESSION_DIR/bus/address")
+  export DBUS_SESSION_BUS_ADDRESS
 }
 
 # Ends every process started through xsession_spawn, newest first, and

@@ -1,70 +1,25 @@
 #include "wallpaper/Wallpaper.h"
 
 #include "painter/Picture.h"
-#include "platform/PngFile.h"
-#include "settings/ProgramDir.h"
+#include "wallpaper/DesktopBus.h"
+#include "wallpaper/GSettingsBackground.h"
+#include "wallpaper/PlasmaBackground.h"
+#include "wallpaper/PortalBackends.h"
+#include "wallpaper/RunningDesktop.h"
 #include "wallpaper/ScreenLayout.h"
+#include "wallpaper/SwayIpc.h"
 #include "wallpaper/WallpaperError.h"
+#include "wallpaper/WallpaperFile.h"
 #include "wallpaper/WallpaperPortal.h"
+#include "wallpaper/WaylandOutput.h"
+#include "wallpaper/XDesktopWindows.h"
 #include "wallpaper/XDisplay.h"
+#include "wallpaper/XfceBackground.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-
-#include <array>
+#include <functional>
+#include <optional>
 
 namespace {
-
-// The background's file takes turns between two names, so that a desktop
-// that is handed the same name again still sees a new picture, and the file
-// the desktop shows now is never touched until the new one has been taken.
-const std::array<QString, 2> WallpaperNames = {QStringLiteral("wallpaper-1.png"), QStringLiteral("wallpaper-2.png")};
-
-// The new background's file, saved when made; removed again unless kept.
-class WallpaperFile {
-public:
-    WallpaperFile(QSize size, const RowSource &rows)
-    {
-        MakeDataDir();
-        const QString first = DataDir() + WallpaperNames[0];
-        const QString second = DataDir() + WallpaperNames[1];
-        // The name not in use, or the older of the two.
-        const bool secondIsFree = QFileInfo::exists(first)
-                                  && (!QFileInfo::exists(second)
-                                      || QFileInfo(second).lastModified() < QFileInfo(first).lastModified());
-        m_path = secondIsFree ? second : first;
-        m_other = secondIsFree ? first : second;
-        try {
-            SavePngFile(m_path, size.width(), size.height(), rows);
-        } catch (const Exception &error) {
-            throw EWallpaperError(QStringLiteral("the picture could not be saved: %1").arg(error.Message()));
-        }
-        m_saved = true;
-    }
-    ~WallpaperFile()
-    {
-        if (m_saved && !m_kept)
-            QFile::remove(m_path);
-    }
-    WallpaperFile(const WallpaperFile &) = delete;
-    WallpaperFile &operator=(const WallpaperFile &) = delete;
-
-    const QString &path() const { return m_path; }
-
-    // The desktop has taken the file: the previous one goes.
-    void keep()
-    {
-        m_kept = true;
-        QFile::remove(m_other);
-    }
-
-private:
-    QString m_path;
-    QString m_other;
-    bool m_saved = false;
-    bool m_kept = false;
-};
 
 // The rows of the picture the main window shows for the job's fill when its
 // client area is `size` and its outer size is the same, as with the title
@@ -74,19 +29,44 @@ RowSource screenPictureRows(const TWallpaperJob &job, QSize size)
     return PictureRowSource(TPicture{job.Fill, size, size, job.Frame, job.Smoothing});
 }
 
-TWallpaperResult setThroughPortal(WallpaperPortal &portal, const TWallpaperJob &job)
+// The screen's size in pixels where there is no X display to ask: sway's
+// focused output, or the Wayland compositor's first output.
+QSize screenSizeWithoutX()
 {
-    const QSize size = job.Size ? *job.Size : job.PrimaryScreen ? *job.PrimaryScreen : PrimaryScreenSize();
+    if (SwayIpc::IsRunning())
+        return SwayIpc().outputSize();
+    const QSize output = WaylandOutputSize();
+    if (output.isEmpty())
+        throw EWallpaperError(WallpaperProblem::SizeNeeded, {});
+    return output;
+}
+
+// The size of the one picture that a desktop fits to every screen itself.
+QSize pictureSize(const TWallpaperJob &job, const XDisplay *display)
+{
+    if (job.Size)
+        return *job.Size;
+    if (job.PrimaryScreen)
+        return *job.PrimaryScreen;
+    return display ? display->layout().primarySize() : screenSizeWithoutX();
+}
+
+// Saves the job's picture at `size` and hands its file over with `hand`,
+// which says whether the desktop took it (false: the user cancelled).
+TWallpaperResult handOver(const TWallpaperJob &job, QSize size, const std::function<bool(const QString &)> &hand)
+{
     WallpaperFile file(size, screenPictureRows(job, size));
-    if (!portal.setWallpaperFile(file.path(), job.ParentWindow))
+    if (!hand(file.path()))
         return TWallpaperResult::Cancelled;
     file.keep();
     return TWallpaperResult::Set;
 }
 
-TWallpaperResult setOnRootWindow(const TWallpaperJob &job)
+TWallpaperResult setOnRootWindow(const TWallpaperJob &job, XDisplay &display)
 {
-    XDisplay display;
+    const QString covering = CoveringDesktopWindow(display);
+    if (!covering.isEmpty())
+        throw EWallpaperError(WallpaperProblem::Covered, {covering});
     const ScreenLayout layout = display.layout();
     const auto pictureOf = [&job](QSize size) { return screenPictureRows(job, size); };
     WallpaperFile file(layout.Root, RootPictureRows(layout, pictureOf, job.Size));
@@ -95,29 +75,95 @@ TWallpaperResult setOnRootWindow(const TWallpaperJob &job)
     return TWallpaperResult::Set;
 }
 
+// By the desktop's own settings or shell, once its own portal was not there;
+// nothing for a desktop Corvel does not know.
+std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const RunningDesktop &desktop, const QDBusConnection &bus,
+                              const XDisplay *display)
+{
+    const auto byKeys = [&](const BackgroundKeys &keys) {
+        return handOver(job, pictureSize(job, display), [&keys](const QString &file) {
+            SetGSettingsBackground(keys, file);
+            return true;
+        });
+    };
+    switch (desktop.Kind) {
+    case DesktopKind::Gnome:
+        return byKeys(GnomeBackgroundKeys);
+    case DesktopKind::Cinnamon:
+        return byKeys(CinnamonBackgroundKeys);
+    case DesktopKind::Mate:
+        return byKeys(MateBackgroundKeys);
+    case DesktopKind::Xfce:
+        return handOver(job, pictureSize(job, display), [&bus](const QString &file) {
+            SetXfceBackground(bus, file);
+            return true;
+        });
+    case DesktopKind::Plasma:
+        return handOver(job, pictureSize(job, display), [&bus](const QString &file) {
+            SetPlasmaBackground(bus, file);
+            return true;
+        });
+    case DesktopKind::Sway: {
+        SwayIpc sway;
+        const QSize size = job.Size ? *job.Size : job.PrimaryScreen ? *job.PrimaryScreen : sway.outputSize();
+        return handOver(job, size, [&sway](const QString &file) {
+            sway.setBackground(file);
+            return true;
+        });
+    }
+    case DesktopKind::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TWallpaperResult SetWallpaper(const TWallpaperJob &job)
 {
     try {
-        WallpaperPortal portal;
-        if (portal.unavailableReason().isEmpty())
-            return setThroughPortal(portal, job);
+        QString noBus;
+        const QDBusConnection bus = DesktopBus(noBus);
         const QString notX11 = XDisplay::NotX11Reason();
-        if (!notX11.isEmpty())
-            throw EWallpaperError(QStringLiteral("%1, and the root window's background cannot be set: %2")
-                                      .arg(portal.unavailableReason(), notX11));
-        return setOnRootWindow(job);
+        std::optional<XDisplay> display;
+        if (notX11.isEmpty())
+            display.emplace();
+        const XDisplay *x = display ? &*display : nullptr;
+        const RunningDesktop desktop = FindRunningDesktop(bus, x);
+
+        QStringList tried;
+        if (!bus.isConnected()) {
+            tried << QStringLiteral("its desktop portal and bus: %1").arg(noBus);
+        } else if (!OwnPortalOffersWallpaper(desktop.Names)) {
+            tried << QStringLiteral("its desktop portal: no backend made for it offers the wallpaper interface");
+        } else {
+            WallpaperPortal portal;
+            if (portal.unavailableReason().isEmpty()) {
+                return handOver(job, pictureSize(job, x), [&portal, &job](const QString &file) {
+                    return portal.setWallpaperFile(file, job.ParentWindow);
+                });
+            }
+            tried << QStringLiteral("its desktop portal: %1").arg(portal.unavailableReason());
+        }
+        if (const std::optional<TWallpaperResult> result = setByDesktop(job, desktop, bus, x))
+            return *result;
+        if (display)
+            return setOnRootWindow(job, *display);
+        tried << QStringLiteral("sway's IPC: SWAYSOCK names no running sway")
+              << QStringLiteral("the X root window: %1").arg(notX11);
+        throw EWallpaperError(WallpaperProblem::UnknownDesktop, {desktop.shownName(), tried.join(QStringLiteral("; "))});
     } catch (const EWallpaperError &error) {
-        throw EWallpaperError(QStringLiteral("Cannot set the desktop background: %1").arg(error.Message()));
+        throw EWallpaperError(QStringLiteral("Cannot set the desktop background: "), error);
     }
 }
 
 QSize PrimaryScreenSize()
 {
     try {
-        return XDisplay().layout().primarySize();
+        if (XDisplay::NotX11Reason().isEmpty())
+            return XDisplay().layout().primarySize();
+        return screenSizeWithoutX();
     } catch (const EWallpaperError &error) {
-        throw EWallpaperError(QStringLiteral("the screen's size cannot be found out: %1").arg(error.Message()));
+        throw EWallpaperError(QStringLiteral("the screen's size cannot be found out: "), error);
     }
 }

@@ -1,16 +1,21 @@
 #include "wallpaper/WallpaperPortal.h"
 
+#include "wallpaper/DesktopBus.h"
 #include "wallpaper/WallpaperError.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,46 +31,53 @@ const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request"
 constexpr uint ResponseSuccess = 0;
 constexpr uint ResponseCancelled = 1;
 
-// The session bus's address, or empty when the session has none.
-QString sessionBusAddress()
+// How long a request may stay unanswered: the frontend itself gives up on
+// its access dialog after 25 seconds and then never answers. Tests shorten it
+// with CORVEL_PORTAL_WAIT (seconds).
+constexpr int PortalWaitSeconds = 120;
+
+int portalWaitSeconds()
 {
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty())
-        return address;
-    const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && QFileInfo(runtimeBus).exists())
-        return QStringLiteral("unix:path=") + runtimeBus;
-    return QString();
+    bool valid = false;
+    const int seconds = qEnvironmentVariableIntValue("CORVEL_PORTAL_WAIT", &valid);
+    return valid && seconds > 0 ? std::min(seconds, PortalWaitSeconds) : PortalWaitSeconds;
 }
 
-// Our connection to the bus at address, made on first use and kept until the
-// program ends: Qt closes it then, in its own order.
-QDBusConnection busAt(const QString &address)
+// Where the frontend stores every program's answer to its access dialog.
+const QString PermissionStoreService = QStringLiteral("org.freedesktop.impl.portal.PermissionStore");
+const QString PermissionStorePath = QStringLiteral("/org/freedesktop/impl/portal/PermissionStore");
+const QString PermissionStoreInterface = QStringLiteral("org.freedesktop.impl.portal.PermissionStore");
+const QString WallpaperTable = QStringLiteral("wallpaper");
+
+// Whether the permission store says no to setting backgrounds for programs
+// outside a sandbox (app id ''), which is what the frontend's dialog stores.
+bool storedRefusal(const QDBusConnection &bus)
 {
-    const QString name = QStringLiteral("corvel-wallpaper ") + address;
-    const QDBusConnection existing(name);
-    if (existing.isConnected())
-        return existing;
-    // A bus that went away is forgotten, so that one there now is reached.
-    QDBusConnection::disconnectFromBus(name);
-    return QDBusConnection::connectToBus(address, name);
+    QDBusMessage lookup = QDBusMessage::createMethodCall(PermissionStoreService, PermissionStorePath,
+                                                         PermissionStoreInterface, QStringLiteral("Lookup"));
+    lookup << WallpaperTable << WallpaperTable;
+    const QDBusMessage reply = bus.call(lookup);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    const auto permissions = qdbus_cast<QMap<QString, QStringList>>(reply.arguments().at(0));
+    return permissions.value(QString()).contains(QStringLiteral("no"));
+}
+
+// The command that allows it again: the stored answer deleted, so the
+// dialog asks once more.
+QString allowAgainCommand()
+{
+    return QStringLiteral("gdbus call --session --dest %1 --object-path %2 --method %3.Delete %4 %4")
+        .arg(PermissionStoreService, PermissionStorePath, PermissionStoreInterface, WallpaperTable);
 }
 
 } // namespace
 
 WallpaperPortal::WallpaperPortal()
-    : m_bus(QString())
+    : m_bus(DesktopBus(m_unavailable))
 {
-    const QString address = sessionBusAddress();
-    if (address.isEmpty()) {
-        m_unavailable = QStringLiteral("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
+    if (!m_bus.isConnected())
         return;
-    }
-    m_bus = busAt(address);
-    if (!m_bus.isConnected()) {
-        m_unavailable = QStringLiteral("the session bus cannot be reached (%1)").arg(m_bus.lastError().message());
-        return;
-    }
     const QDBusMessage introspect = QDBusMessage::createMethodCall(
         PortalService, PortalPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
     const QDBusMessage reply = m_bus.call(introspect);
@@ -143,23 +155,38 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
         subscribe(requestPath);
     }
 
+    const int waitSeconds = portalWaitSeconds();
+    bool portalGone = false;
     if (!m_response) {
+        // The program's windows stay usable meanwhile.
         QEventLoop loop;
         QDBusServiceWatcher watcher(PortalService, m_bus, QDBusServiceWatcher::WatchForUnregistration);
-        connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, &QEventLoop::quit);
+        connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
+            portalGone = true;
+            loop.quit();
+        });
         connect(this, &WallpaperPortal::answered, &loop, &QEventLoop::quit);
+        QTimer::singleShot(std::chrono::seconds(waitSeconds), &loop, &QEventLoop::quit);
         if (!m_response)
             loop.exec();
     }
     unsubscribe(requestPath);
-    if (!m_response)
+    if (!m_response && portalGone)
         throw EWallpaperError(QStringLiteral("the desktop portal went away before it answered"));
+    if (!m_response) {
+        // A caller that gives up closes its request.
+        m_bus.asyncCall(QDBusMessage::createMethodCall(PortalService, requestPath, RequestInterface,
+                                                       QStringLiteral("Close")));
+        throw EWallpaperError(WallpaperProblem::NoAnswer, {QString::number(waitSeconds)});
+    }
     switch (*m_response) {
     case ResponseSuccess:
         return true;
     case ResponseCancelled:
         return false;
     default:
+        if (storedRefusal(m_bus))
+            throw EWallpaperError(WallpaperProblem::Refused, {allowAgainCommand()});
         throw EWallpaperError(
             QStringLiteral("the desktop portal answered that it could not set the picture (response %1)")
                 .arg(*m_response));

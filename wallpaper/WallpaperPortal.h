@@ -9,9 +9,8 @@
 
 // The desktop portal's wallpaper interface on the session bus
 // (org.freedesktop.portal.Wallpaper on org.freedesktop.portal.Desktop), which
-// GNOME, KDE and other desktops serve. The bus is the session's own:
-// $DBUS_SESSION_BUS_ADDRESS, else the bus in $XDG_RUNTIME_DIR; no bus is
-// started for us. The connection is kept for the next portal.
+// GNOME, KDE and other desktops serve, on the session's own bus
+// (DesktopBus).
 class WallpaperPortal : public QObject {
     Q_OBJECT
 
@@ -27,9 +26,11 @@ public:
     // Hands the file over to be the desktop background (set-on background)
     // and waits for the portal's answer: true when it was set, false when the
     // user cancelled it. parentWindow names the window that any dialog of the
-    // portal belongs to ("x11:<hex id>"), or is empty. Fails with
-    // EWallpaperError when the portal refuses the file or answers that it
-    // failed, or goes away before answering.
+    // portal belongs to ("x11:<hex id>"), or is empty. The program's windows
+    // go on meanwhile. Fails with EWallpaperError when the portal refuses the
+    // file or answers that it failed (Refused when the stored answer of its
+    // access dialog is no), goes away before answering, or leaves the
+    // request unanswered for two minutes (NoAnswer).
     bool setWallpaperFile(const QString &fileName, const QString &parentWindow);
 
 signals:
@@ -43,7 +44,7 @@ private:
     bool subscribe(const QString &requestPath);
     void unsubscribe(const QString &requestPath);
 
+    QString m_unavailable; // before m_bus, which sets it
     QDBusConnection m_bus;
-    QString m_unavailable;
     std::optional<uint> m_response;
 };

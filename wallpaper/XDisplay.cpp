@@ -192,6 +192,11 @@ XDisplay::~XDisplay()
     xcb_disconnect(m_connection);
 }
 
+quint32 XDisplay::rootWindow() const
+{
+    return m_screen->root;
+}
+
 ScreenLayout XDisplay::layout() const
 {
     ScreenLayout layout;

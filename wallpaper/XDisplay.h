@@ -37,6 +37,10 @@ public:
     // with EWallpaperError.
     void setRootPicture(const RowSource &rows);
 
+    // For the other readers of the display (XDesktopWindows).
+    xcb_connection_t *connection() const { return m_connection; }
+    quint32 rootWindow() const;
+
 private:
     XPixelFormat rootFormat() const;
 

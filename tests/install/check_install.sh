@@ -63,7 +63,7 @@ HOME=$home XDG_CONFIG_HOME=$home/config "$prefix/bin/corvel-render" --size 4x4 -
 "$prefix/bin/corvel-render" --top clRed --bottom clRed --size 4x4 --no-frame "$scratch/red.bmp"
 cmp -s "$scratch/stored.bmp" "$scratch/red.bmp" || fail "the installed corvel-render did not read \$XDG_CONFIG_HOME/corvel/Corvel.ini"
 # It loads its module for the screen: with no display, the module says so.
-errors=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/corvel-render" --size screen "$scratch/screen.bmp" 2>&1) && fail "--size screen without a display succeeded"
-[[ "$errors" == *"the screen's size cannot be found out: there is no X display"* ]] ||
+errors=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SWAYSOCK "$prefix/bin/corvel-render" --size screen "$scratch/screen.bmp" 2>&1) && fail "--size screen without a display succeeded"
+[[ "$errors" == *"the screen's size cannot be found out: no X display"* ]] ||
   fail "the installed corvel-render did not load its module: $errors"
 echo "install layout checked under $prefix"

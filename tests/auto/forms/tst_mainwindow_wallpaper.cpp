@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -30,19 +31,22 @@ private slots:
     void portalAnswers();
     void nothingToTakeThePicture_data();
     void nothingToTakeThePicture();
+    void unansweredRequestsEndAndKeepTheirFiles();
 };
 
 namespace {
 
 const QByteArray PreviousWallpaper = "the previous background's file";
 
-// The test's own session, reaching no real desktop: the given bus, no X
-// display, no Wayland, and data and runtime folders in the sandbox.
+// The test's own session, reaching no real desktop: the given bus, whose
+// stand-in portal is the desktop's own, no X display, no Wayland, and data
+// and runtime folders in the sandbox.
 struct PrivateSession {
-    PrivateSession(const Sandbox &sandbox, const QString &busAddress)
+    PrivateSession(const Sandbox &sandbox, const PrivateSessionBus &privateBus)
         : data("XDG_DATA_HOME", sandbox.path(QStringLiteral("data"))),
           runtime("XDG_RUNTIME_DIR", sandbox.path(QStringLiteral("runtime"))),
-          bus("DBUS_SESSION_BUS_ADDRESS", busAddress)
+          bus("DBUS_SESSION_BUS_ADDRESS", privateBus.address()),
+          portals("XDG_DESKTOP_PORTAL_DIR", privateBus.portalFiles())
     {
     }
     QString dataDir(const Sandbox &sandbox) const { return sandbox.path(QStringLiteral("data/corvel")); }
@@ -50,6 +54,9 @@ struct PrivateSession {
     ScopedVariable data;
     ScopedVariable runtime;
     ScopedVariable bus;
+    ScopedVariable portals;
+    ScopedVariable desktop{"XDG_CURRENT_DESKTOP", PrivateSessionBus::StandInDesktop};
+    ScopedVariable sway{"SWAYSOCK", ScopedVariable::Unset};
     ScopedVariable display{"DISPLAY", ScopedVariable::Unset};
     ScopedVariable wayland{"WAYLAND_DISPLAY", ScopedVariable::Unset};
     ScopedVariable sessionType{"XDG_SESSION_TYPE", ScopedVariable::Unset};
@@ -86,11 +93,11 @@ void TestMainWindowWallpaper::portalAnswers_data()
     QTest::newRow("0: set, and Готово") << "0" << true << QString();
     QTest::newRow("1: cancelled, quietly") << "1" << false << QString();
     QTest::newRow("2: failed") << "2" << false
-        << "Cannot set the desktop background: the desktop portal answered that it could not set the picture "
-           "(response 2)";
+        << "Не удалось сделать рисунок обоями рабочего стола: the desktop portal answered that it could not set the "
+           "picture (response 2)";
     QTest::newRow("the call refused") << "refuse" << false
-        << "Cannot set the desktop background: the desktop portal refused the picture: Wallpaper changes are not "
-           "allowed.";
+        << "Не удалось сделать рисунок обоями рабочего стола: the desktop portal refused the picture: Wallpaper "
+           "changes are not allowed.";
 }
 
 void TestMainWindowWallpaper::portalAnswers()
@@ -103,7 +110,7 @@ void TestMainWindowWallpaper::portalAnswers()
     QVERIFY(bus.startPortal(answer));
     FormUnderTest form;
     QVERIFY(form.sandbox.isValid());
-    const PrivateSession session(form.sandbox, bus.address());
+    const PrivateSession session(form.sandbox, bus);
     const QString dataDir = session.dataDir(form.sandbox);
     QVERIFY(QDir().mkpath(dataDir));
     QFile previous(dataDir + QStringLiteral("/wallpaper-1.png"));
@@ -167,16 +174,15 @@ void TestMainWindowWallpaper::nothingToTakeThePicture_data()
 {
     QTest::addColumn<Missing>("missing");
     QTest::addColumn<QString>("error");
+    const QString unknown = QStringLiteral("Программа не умеет менять обои на рабочем столе corvel-test. "
+                                           "Испробовано: its desktop portal: no backend made for it offers the "
+                                           "wallpaper interface; sway's IPC: SWAYSOCK names no running sway; the X "
+                                           "root window: %1");
     QTest::newRow("no portal, no X display") << Missing::PortalAndX11
-        << "Cannot set the desktop background: no desktop portal on the session bus offers "
-           "org.freedesktop.portal.Wallpaper, and the root window's background cannot be set: there is no X display "
-           "(DISPLAY is not set)";
-    QTest::newRow("no portal on Wayland") << Missing::AllButWayland
-        << "Cannot set the desktop background: no desktop portal on the session bus offers "
-           "org.freedesktop.portal.Wallpaper, and the root window's background cannot be set: the session runs on "
-           "Wayland.";
+        << unknown.arg("there is no X display (DISPLAY is not set)");
+    QTest::newRow("no portal on Wayland") << Missing::AllButWayland << unknown.arg("the session runs on Wayland.");
     QTest::newRow("the data folder cannot be made") << Missing::DataFolder
-        << "Cannot set the desktop background: the picture could not be saved: Cannot create file "
+        << "Не удалось сделать рисунок обоями рабочего стола: the picture could not be saved: Cannot create file "
            "{sandbox}data/corvel/wallpaper-1.png.";
 }
 
@@ -190,7 +196,7 @@ void TestMainWindowWallpaper::nothingToTakeThePicture()
         QVERIFY(bus.startPortal(QStringLiteral("0")));
     FormUnderTest form;
     QVERIFY(form.sandbox.isValid());
-    const PrivateSession session(form.sandbox, bus.address());
+    const PrivateSession session(form.sandbox, bus);
     std::optional<ScopedVariable> wayland;
     if (missing == Missing::AllButWayland)
         wayland.emplace("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
@@ -210,6 +216,57 @@ void TestMainWindowWallpaper::nothingToTakeThePicture()
     // Nothing left behind.
     QCOMPARE(form.sandbox.entries(), before);
     QVERIFY(filesIn(bus.portalRecord()).isEmpty());
+}
+
+void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
+{
+    // A portal that never answers, as the frontend never does once its access
+    // dialog is left open; a second request made from the menu meanwhile.
+    const ScopedVariable wait("CORVEL_PORTAL_WAIT", QStringLiteral("2"));
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    QVERIFY(bus.startPortal(QStringLiteral("never")));
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    const PrivateSession session(form.sandbox, bus);
+    const QString dataDir = session.dataDir(form.sandbox);
+    form.start();
+    const QDir record(bus.portalRecord());
+
+    QList<SeenMessage> shown;
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    QStringList whileBothWait;
+    QByteArray firstFileWhileSecondWaits;
+    bool refreshedMeanwhile = false;
+    QTimer::singleShot(500, &*form, [&] {
+        // The window goes on while the first request waits.
+        form->N5->trigger();
+        refreshedMeanwhile = true;
+        form->N10->trigger();
+    });
+    QTimer::singleShot(1000, &*form, [&] {
+        whileBothWait = filesIn(dataDir);
+        QFile first(dataDir + QStringLiteral("/wallpaper-1.png"));
+        if (first.open(QIODevice::ReadOnly))
+            firstFileWhileSecondWaits = first.readAll();
+    });
+    form->N10->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 10000);
+    QVERIFY(refreshedMeanwhile);
+    // Each request has a file of its own, untouched by the other.
+    QCOMPARE(whileBothWait, (QStringList{"wallpaper-1.png", "wallpaper-2.png"}));
+    QFile sent(record.filePath(QStringLiteral("picture-1.png")));
+    QVERIFY(sent.open(QIODevice::ReadOnly));
+    QCOMPARE(firstFileWhileSecondWaits, sent.readAll());
+    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 2 с, обои не изменены. Возможно, его окно с "
+                                            "вопросом осталось открытым.");
+    for (const SeenMessage &message : shown) {
+        QCOMPARE(message.text, noAnswer);
+        QCOMPARE(message.icon, int(QMessageBox::Critical));
+    }
+    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
+    // Nothing left behind.
+    QCOMPARE(filesIn(dataDir), QStringList());
 }
 
 QTEST_MAIN(TestMainWindowWallpaper)

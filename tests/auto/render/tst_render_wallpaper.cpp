@@ -45,12 +45,20 @@ struct ToolRun {
 };
 
 // Where the program may reach: no display, no bus and no Wayland unless
-// given; the user's data folder in the sandbox.
+// given; the user's data folder in the sandbox. A session whose desktop has
+// the stand-in as its own portal names the stand-in's folder in portals.
 struct Reach {
     QString display;
     QString bus;
     bool wayland = false;
+    QString portals;
+    QStringList more = {};
 };
+
+Reach portalSession(const QString &display, const PrivateSessionBus &bus)
+{
+    return Reach{display, bus.address(), false, bus.portalFiles()};
+}
 
 const QString ModuleFile = QFileInfo(QStringLiteral(CORVEL_WALLPAPER_MODULE_PATH)).fileName();
 
@@ -65,8 +73,14 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, const Reac
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_RUNTIME_DIR",
-                             "DBUS_SESSION_BUS_ADDRESS"})
+                             "DBUS_SESSION_BUS_ADDRESS", "XDG_CURRENT_DESKTOP", "SWAYSOCK", "XDG_DESKTOP_PORTAL_DIR"})
         environment.remove(QString::fromLatin1(name));
+    if (!reach.portals.isEmpty()) {
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), PrivateSessionBus::StandInDesktop);
+        environment.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"), reach.portals);
+    }
+    for (const QString &setting : reach.more)
+        environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), sandbox.path(QStringLiteral("data")));
     if (!reach.display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), reach.display);
@@ -147,7 +161,7 @@ void TestRenderWallpaper::portalAnswers()
     QVERIFY(sandbox.isValid());
     writeStoredFill(sandbox);
 
-    const ToolRun run = runTool(sandbox, {QStringLiteral("--set-wallpaper")}, Reach{screen.display(), bus.address()});
+    const ToolRun run = runTool(sandbox, {QStringLiteral("--set-wallpaper")}, portalSession(screen.display(), bus));
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.output, QByteArray());
@@ -176,7 +190,7 @@ void TestRenderWallpaper::chosenSizeNeedsNoDisplay()
 
     const ToolRun run =
         runTool(sandbox, {"--set-wallpaper", "--size", "300x200", "--kind", "bottom-left", "--top", "clNavy", "--no-frame"},
-                Reach{QString(), bus.address()});
+                portalSession(QString(), bus));
     QCOMPARE(run.errors, QString());
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(received(bus), ExpectedPicture(TFillSettings{clNavy, clLime, fkBottomLeft}, QSize(300, 200),
@@ -185,7 +199,15 @@ void TestRenderWallpaper::chosenSizeNeedsNoDisplay()
 
 namespace {
 
-enum class Session { NoBus, BusWithoutPortal, BusWithoutPortalOnWayland, BusWithoutPortalBadDisplay, PortalNoDisplay };
+enum class Session {
+    NoBus,
+    BusWithoutPortal,
+    BusWithoutPortalOnWayland,
+    BusWithoutPortalBadDisplay,
+    PortalNoDisplay,
+    PortalUnanswered,
+    PlasmaNamedNotRunning,
+};
 
 } // namespace
 
@@ -195,25 +217,34 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("errors");
     const QStringList set{QStringLiteral("--set-wallpaper")};
-    const QString noPortal = QStringLiteral("corvel-render: Cannot set the desktop background: no desktop portal on "
-                                            "the session bus offers org.freedesktop.portal.Wallpaper, and the root "
-                                            "window's background cannot be set: %1\n");
+    const QString unknown = QStringLiteral("corvel-render: Cannot set the desktop background: the desktop %1 offers "
+                                           "no way that Corvel knows (tried: its desktop portal%2; sway's IPC: "
+                                           "SWAYSOCK names no running sway; the X root window: %3)\n");
+    const QString unset = QStringLiteral("(XDG_CURRENT_DESKTOP is not set)");
+    const QString noBackend = QStringLiteral(": no backend made for it offers the wallpaper interface");
+    const QString noDisplay = QStringLiteral("there is no X display (DISPLAY is not set)");
     QTest::newRow("no session bus, no X display") << Session::NoBus << set
-        << "corvel-render: Cannot set the desktop background: there is no session bus (DBUS_SESSION_BUS_ADDRESS is "
-           "not set), and the root window's background cannot be set: there is no X display (DISPLAY is not set)\n";
+        << unknown.arg(unset, " and bus: there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)", noDisplay);
     QTest::newRow("no portal, no X display") << Session::BusWithoutPortal << set
-                                             << noPortal.arg("there is no X display (DISPLAY is not set)");
+                                             << unknown.arg(unset, noBackend, noDisplay);
     QTest::newRow("no portal, Wayland") << Session::BusWithoutPortalOnWayland << set
-                                        << noPortal.arg("the session runs on Wayland");
+                                        << unknown.arg(unset, noBackend, "the session runs on Wayland");
+    QTest::newRow("Plasma named but its shell not running, Wayland") << Session::PlasmaNamedNotRunning << set
+        << unknown.arg("KDE", noBackend, "the session runs on Wayland");
     QTest::newRow("no portal, an X display that cannot be opened") << Session::BusWithoutPortalBadDisplay << set
         << "corvel-render: Cannot set the desktop background: the X display :9999 cannot be opened: it cannot be "
            "reached, or it refused the connection\n";
     QTest::newRow("a portal, but no display for the screen's size") << Session::PortalNoDisplay << set
-        << "corvel-render: Cannot set the desktop background: the screen's size cannot be found out: there is no X "
-           "display (DISPLAY is not set)\n";
+        << "corvel-render: Cannot set the desktop background: no X display, sway or Wayland compositor tells the "
+           "screen's size here; give it with --size WxH\n";
     QTest::newRow("--size screen without a display") << Session::PortalNoDisplay
         << QStringList{"--size", "screen", "out.png"}
-        << "corvel-render: the screen's size cannot be found out: there is no X display (DISPLAY is not set)\n";
+        << "corvel-render: the screen's size cannot be found out: no X display, sway or Wayland compositor tells the "
+           "screen's size here; give it with --size WxH\n";
+    QTest::newRow("the portal leaves the request unanswered: a bounded wait") << Session::PortalUnanswered
+        << QStringList{"--set-wallpaper", "--size", "40x30"}
+        << "corvel-render: Cannot set the desktop background: the desktop gave no answer within 2 seconds (its "
+           "dialog may still be open)\n";
 }
 
 void TestRenderWallpaper::failsWithNothingToTakeThePicture()
@@ -223,24 +254,33 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture()
     QFETCH(QString, errors);
     PrivateSessionBus bus;
     QVERIFY2(bus.isValid(), qPrintable(bus.error()));
-    if (session == Session::PortalNoDisplay)
-        QVERIFY(bus.startPortal(QStringLiteral("0")));
+    const bool portal = session == Session::PortalNoDisplay || session == Session::PortalUnanswered;
+    if (portal)
+        QVERIFY(bus.startPortal(session == Session::PortalUnanswered ? QStringLiteral("never") : QStringLiteral("0")));
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
     writeStoredFill(sandbox);
     Reach reach;
     if (session != Session::NoBus)
         reach.bus = bus.address();
-    reach.wayland = session == Session::BusWithoutPortalOnWayland;
+    if (portal)
+        reach.portals = bus.portalFiles();
+    reach.wayland = session == Session::BusWithoutPortalOnWayland || session == Session::PlasmaNamedNotRunning;
     if (session == Session::BusWithoutPortalBadDisplay)
         reach.display = QStringLiteral(":9999");
+    if (session == Session::PlasmaNamedNotRunning)
+        reach.more << QStringLiteral("XDG_CURRENT_DESKTOP=KDE");
+    if (session == Session::PortalUnanswered)
+        reach.more << QStringLiteral("CORVEL_PORTAL_WAIT=2");
 
     const ToolRun run = runTool(sandbox, arguments, reach);
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.exitCode, 1);
-    // Nothing left behind: no data folder, no OUTPUT, nothing sent.
-    QCOMPARE(sandbox.entries(), (QStringList{"Corvel.ini", "corvel-render", ModuleFile}));
-    QVERIFY(request(bus).isEmpty());
+    // Nothing left behind: no OUTPUT, no picture in the data folder, and
+    // nothing sent unless the portal was asked.
+    QCOMPARE(wallpaperFiles(sandbox), QStringList());
+    QVERIFY(!QFile::exists(sandbox.path(QStringLiteral("out.png"))));
+    QCOMPARE(request(bus).isEmpty(), session != Session::PortalUnanswered);
 }
 
 void TestRenderWallpaper::misuse_data()
@@ -264,7 +304,7 @@ void TestRenderWallpaper::misuse()
     QVERIFY(bus.startPortal(QStringLiteral("0")));
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
-    const ToolRun run = runTool(sandbox, arguments, Reach{QString(), bus.address()});
+    const ToolRun run = runTool(sandbox, arguments, portalSession(QString(), bus));
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(sandbox.entries(), (QStringList{"corvel-render", ModuleFile}));

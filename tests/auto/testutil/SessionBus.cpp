@@ -77,8 +77,15 @@ PrivateSessionBus::~PrivateSessionBus()
 
 bool PrivateSessionBus::startPortal(const QString &answer)
 {
-    if (!isValid() || !QDir().mkpath(portalRecord()))
+    if (!isValid() || !QDir().mkpath(portalRecord()) || !QDir().mkpath(portalFiles()))
         return false;
+    QFile portalFile(QDir(portalFiles()).filePath(QStringLiteral("standin.portal")));
+    if (!portalFile.open(QIODevice::WriteOnly)
+        || portalFile.write("[portal]\nDBusName=org.freedesktop.impl.portal.desktop.standin\n"
+                            "Interfaces=org.freedesktop.impl.portal.Wallpaper;\nUseIn=" + StandInDesktop.toUtf8()
+                            + "\n") < 0)
+        return false;
+    portalFile.close();
     m_portal = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);

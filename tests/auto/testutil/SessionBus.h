@@ -23,10 +23,15 @@ public:
     QString address() const { return m_address; }
 
     // Starts a stand-in for the desktop portal's wallpaper interface on the
-    // bus, answering every request with `answer` ("0", "1", "2" or
-    // "refuse"); false when it did not come up. What it receives is in
-    // portalRecord().
+    // bus, answering every request with `answer` ("0", "1", "2", "refuse",
+    // or "never" to leave it unanswered); false when it did not come up.
+    // What it receives is in portalRecord().
     bool startPortal(const QString &answer);
+    // The desktop that the stand-in's .portal file says it serves, and the
+    // folder of that file: XDG_CURRENT_DESKTOP and XDG_DESKTOP_PORTAL_DIR
+    // for a program that is to use the stand-in as its desktop's own portal.
+    static inline const QString StandInDesktop = QStringLiteral("corvel-test");
+    QString portalFiles() const { return m_dir.filePath(QStringLiteral("portals")); }
     // The folder where the stand-in records each request N:
     // picture-N.png and request-N.txt (parent_window=..., then option=value).
     QString portalRecord() const { return m_dir.filePath(QStringLiteral("portal")); }

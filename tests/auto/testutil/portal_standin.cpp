@@ -6,7 +6,9 @@
 // came with it as request-N.txt (parent_window, then each option as
 // name=value). The request is answered with the Response signal carrying
 // ANSWER (0 success, 1 cancelled, 2 failed), or, for ANSWER "refuse", with an
-// error reply to the call. Prints "ready" once it serves.
+// error reply to the call; for ANSWER "never" it is left unanswered, as the
+// frontend leaves a request whose access dialog stays open. Prints "ready"
+// once it serves.
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -46,6 +48,10 @@ public slots:
             return QDBusObjectPath();
         }
         QString sender = message().service().mid(1);
+        if (m_answer == QLatin1String("never"))
+            return QDBusObjectPath(QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
+                                       .arg(sender.replace(u'.', u'_'),
+                                            options.value(QStringLiteral("handle_token")).toString()));
         sender.replace(u'.', u'_');
         const QString token = options.value(QStringLiteral("handle_token"), QStringLiteral("t%1").arg(number)).toString();
         const QString path = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);

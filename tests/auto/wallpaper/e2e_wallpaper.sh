@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop background on a virtual X screen with the
 # openbox window manager and a session bus that has no desktop portal:
-#   e2e_wallpaper.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE
+#   e2e_wallpaper.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE DESKTOP_STANDIN
 # corvel-render --set-wallpaper and the popup menu's "Сделать обоями рабочего
 # стола" each set the root window's background: _XROOTPMAP_ID and
 # ESETROOT_PMAP_ID name the pixmap, and a screenshot of the root window is,
@@ -9,12 +9,16 @@
 # it 20 times each leaves the X server's pixmap memory flat (xrestop). The
 # program running at a device pixel ratio of 2 sets it in the screen's own
 # pixels too. With two monitors, each monitor's area shows the picture at
-# that monitor's size.
+# that monitor's size. Once a desktop window covers the screen, as desktops
+# that draw their own background have, the root window's background would not
+# show: corvel-render says so and exits with status 1, the menu item says so,
+# and nothing changes.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
 render=$(realpath "$2")
 render_module=$(realpath "$3")
+desktop_standin=$(realpath "$4")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tools/xsession.sh"
 
@@ -37,38 +41,20 @@ work=$(mktemp -d)
 
 # The program and the tool run from a folder of their own with its own
 # Corvel.ini; the background's file goes to a data folder of the test's own.
-mkdir -p "$work/bin" "$work/data" "$work/bus"
+mkdir -p "$work/bin" "$work/data"
 cp "$program" "$work/bin/corvel"
 cp "$render" "$work/bin/corvel-render"
 cp "$render_module" "$work/bin/"
 printf '[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n' >"$work/bin/Corvel.ini"
 export XDG_DATA_HOME="$work/data"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP SWAYSOCK
 render="$work/bin/corvel-render"
 wallpaper_dir="$XDG_DATA_HOME/corvel"
 
 xsession_start "${screen_width}x${screen_height}"
 
 # A session bus on which nothing offers the portal's wallpaper interface.
-cat >"$work/bus/bus.conf" <<CONF
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work/bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-exec 8>"$work/bus/address"
-xsession_spawn dbus-daemon --syslog-only --config-file="$work/bus/bus.conf" --nofork --nopidfile --print-address=8
-exec 8>&-
-bus_ready() { [ -s "$work/bus/address" ]; }
-xsession_wait_until 20 bus_ready || fail "dbus-daemon did not start"
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus/address")
-export DBUS_SESSION_BUS_ADDRESS
+xsession_start_bus || fail "dbus-daemon did not start"
 
 root_pixmap() { xprop -root "$1" 2>/dev/null | sed -n 's/.*pixmap id # \(0x[0-9a-f]*\).*/\1/p'; }
 # The X server's pixmap memory in bytes: of every client, or of the clients
@@ -190,4 +176,30 @@ for monitor in 624x640+0+0 400x300+624+0; do
   differing=$(compare -metric AE "$work/area.png" "$work/expected.png" null: 2>&1) || true
   [ "$differing" = 0 ] || fail "the monitor at $monitor differs from its picture in $differing pixels"
 done
+
+step "a desktop window over the screen"
+xrandr --delmonitor left >/dev/null
+xrandr --delmonitor right >/dev/null
+before=$(root_pixmap _XROOTPMAP_ID)
+files_before=$(ls "$wallpaper_dir")
+xsession_spawn "$desktop_standin" desktop-window >"$work/standin.out"
+standin_ready() { grep -q ready "$work/standin.out"; }
+xsession_wait_until 20 standin_ready || fail "the desktop window did not appear"
+status=0
+"$render" --set-wallpaper 2>"$work/errors" || status=$?
+cat "$work/errors"
+[ "$status" -eq 1 ] || fail "corvel-render ended with status $status under a desktop window, not 1"
+grep -q "^corvel-render: Cannot set the desktop background: the window desktop_standin (window 0x[0-9a-f]*) covers the screen as the desktop" "$work/errors" \
+  || fail "the error does not name the desktop window"
+[ "$(root_pixmap _XROOTPMAP_ID)" = "$before" ] || fail "the root window's background changed"
+[ "$(ls "$wallpaper_dir")" = "$files_before" ] || fail "the data folder changed"
+# The menu item says so in a box of its own, and the program goes on.
+start_program
+xsession_choose_from_menu "$main" 4 || fail "the popup menu did not open (desktop window)"
+xsession_wait_until 30 xsession_active_named Corvel || fail "no message under a desktop window"
+xdotool key Return
+xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close (desktop window)"
+close_program
+[ "$(root_pixmap _XROOTPMAP_ID)" = "$before" ] || fail "the root window's background changed"
+[ "$(ls "$wallpaper_dir")" = "$files_before" ] || fail "the data folder changed"
 echo "PASS"

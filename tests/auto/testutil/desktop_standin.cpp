@@ -1,0 +1,116 @@
+// Stand-ins for the parts of a running desktop that the tests cannot run:
+//   desktop_standin names NAME...          owns each NAME on the session bus
+//   desktop_standin plasmashell RECORD     Plasma's shell: org.kde.plasmashell
+//                                          with evaluateScript, each script
+//                                          appended to the file RECORD
+//   desktop_standin desktop-window         a window of type
+//                                          _NET_WM_WINDOW_TYPE_DESKTOP over the
+//                                          whole screen, as desktops draw
+// Prints "ready" once it is there, and runs until ended.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QFile>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+class PlasmaShellStandIn : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
+
+public:
+    explicit PlasmaShellStandIn(QString record) : m_record(std::move(record)) {}
+
+public slots:
+    QString evaluateScript(const QString &script)
+    {
+        QFile file(m_record);
+        if (file.open(QIODevice::Append))
+            file.write(script.toUtf8() + "\n--\n");
+        return QString();
+    }
+
+private:
+    QString m_record;
+};
+
+namespace {
+
+// Qt gives a window of its own no desktop type: the property is set on the
+// X window before it is first shown.
+void markAsDesktop(QWidget &window)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11->connection();
+    const auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &desktop);
+    xcb_flush(c);
+}
+
+void ready()
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+}
+
+int owned(const QStringList &names)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    for (const QString &name : names) {
+        if (!bus.registerService(name)) {
+            std::fprintf(stderr, "desktop_standin: %s\n", qPrintable(bus.lastError().message()));
+            return 1;
+        }
+    }
+    ready();
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "desktop-window") {
+        QApplication app(argc, argv);
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Desktop"));
+        window.setGeometry(QApplication::primaryScreen()->geometry());
+        markAsDesktop(window);
+        window.show();
+        QTimer::singleShot(500, &ready);
+        return QApplication::exec();
+    }
+    QCoreApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(2);
+    if (mode == "names" && !arguments.isEmpty())
+        return owned(arguments);
+    if (mode == "plasmashell" && arguments.size() == 1) {
+        static PlasmaShellStandIn shell(arguments[0]);
+        if (!QDBusConnection::sessionBus().registerObject(QStringLiteral("/PlasmaShell"), &shell,
+                                                          QDBusConnection::ExportAllSlots))
+            return 1;
+        return owned({QStringLiteral("org.kde.plasmashell")});
+    }
+    std::fprintf(stderr, "usage: desktop_standin names NAME... | plasmashell RECORD | desktop-window\n");
+    return 2;
+}
+
+#include "desktop_standin.moc"

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop background on sway: a headless sway (which
+# refuses to run as root, so it and its clients run as the user nobody) and
+# corvel-render --set-wallpaper with no X display and no --size: the output's
+# size comes from sway's IPC, and grim's picture of the output is, pixel for
+# pixel, what corvel-render makes at that size. Without SWAYSOCK,
+# --size screen has the output's size from the compositor (wl_output).
+#   e2e_wallpaper_sway.sh CORVEL_RENDER CORVEL_RENDER_MODULE
+# Every wait is bounded; every process it starts is ended on the way out.
+set -euo pipefail
+render=$(realpath "$1")
+render_module=$(realpath "$2")
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
+source "$root/tools/xsession.sh"
+
+xsession_require sway swaybg grim setpriv compare identify || exit 1
+
+work=""
+cleanup() {
+  xsession_stop
+  [ -z "$work" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+width=1024
+height=640
+work=$(mktemp -d)
+chmod 755 "$work"
+user=65534
+home="$work/home"
+runtime="$work/runtime"
+mkdir -p "$home/bin" "$runtime"
+cp "$render" "$render_module" "$home/bin/"
+printf '[WALL]\nTopColor=clFuchsia\nBottomColor=clGreen\nOrientation=4\n' >"$home/bin/Corvel.ini"
+printf 'output HEADLESS-1 mode %dx%d position 0 0 scale 1\n' "$width" "$height" >"$home/sway.conf"
+
+# The sanitizers' suppressions, where nobody can read them.
+lsan_options=${LSAN_OPTIONS:-}
+if [[ "$lsan_options" =~ suppressions=([^:]*) ]]; then
+  cp "${BASH_REMATCH[1]}" "$home/lsan.supp"
+  lsan_options=${lsan_options/${BASH_REMATCH[1]}/$home/lsan.supp}
+fi
+
+chown -R "$user:$user" "$home" "$runtime"
+chmod 700 "$runtime"
+
+# as_user COMMAND...: COMMAND as the user nobody in the compositor's session.
+as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups
+         env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_DATA_HOME="$home/data"
+         ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
+
+step "a headless sway"
+xsession_spawn "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  sway -c "$home/sway.conf" >"$work/sway.log" 2>&1
+sway_ready() { [ -S "$runtime/wayland-1" ] && compgen -G "$runtime/sway-ipc.*.sock" >/dev/null; }
+xsession_wait_until 30 sway_ready || fail "sway did not start: $(tail -5 "$work/sway.log")"
+swaysock=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n1)
+
+step "corvel-render --set-wallpaper"
+"${as_user[@]}" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$swaysock" XDG_CURRENT_DESKTOP=sway \
+  "$home/bin/corvel-render" --set-wallpaper || fail "corvel-render ended with status $?"
+"$render" --settings "$home/bin/Corvel.ini" --size "${width}x${height}" "$work/expected.png"
+differing=""
+output_matches() {
+  "${as_user[@]}" WAYLAND_DISPLAY=wayland-1 grim "$home/output.png" 2>/dev/null || return 1
+  differing=$(compare -metric AE "$home/output.png" "$work/expected.png" null: 2>&1) || true
+  [ "$differing" = 0 ]
+}
+xsession_wait_until 20 output_matches || fail "the output differs from the picture in $differing pixels"
+files=("$home"/data/corvel/*.png)
+[ "${#files[@]}" -eq 1 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+
+step "--size screen from wl_output"
+"${as_user[@]}" WAYLAND_DISPLAY=wayland-1 "$home/bin/corvel-render" --size screen "$home/screen.png" \
+  || fail "corvel-render --size screen ended with status $?"
+size=$(identify -format '%wx%h' "$home/screen.png")
+[ "$size" = "${width}x${height}" ] || fail "--size screen gave $size"
+echo "PASS"

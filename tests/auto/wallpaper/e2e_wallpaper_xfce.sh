@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop background on Xfce: xfwm4, xfdesktop and
+# xfconfd on a virtual X screen and a session bus of the test's own, which
+# also starts every installed service, so that the desktop portal with its
+# GNOME backend is there too, as on a machine with any GNOME program:
+#   e2e_wallpaper_xfce.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE
+# corvel-render --set-wallpaper and the popup menu's "Сделать обоями рабочего
+# стола" each change what the screen shows to the fill: a screenshot is, pixel
+# for pixel, what corvel-render --size WxH makes (desktop icons turned off
+# through xfconf). Xfce's own background changes, not GNOME's.
+# Every wait is bounded; every process it starts is ended on the way out.
+set -euo pipefail
+program=$(realpath "$1")
+render=$(realpath "$2")
+render_module=$(realpath "$3")
+root="$(cd "$(dirname "$0")/../../.." && pwd)"
+source "$root/tools/xsession.sh"
+
+xsession_require Xvfb xfwm4 xfdesktop xfconf-query gdbus xdotool xprop import compare dbus-daemon || exit 1
+
+work=""
+cleanup() {
+  xsession_stop
+  [ -z "$work" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "-- $*"; }
+
+screen_width=1024
+screen_height=640
+work=$(mktemp -d)
+mkdir -p "$work/bin" "$work/home/.config"
+cp "$program" "$work/bin/corvel"
+cp "$render" "$work/bin/corvel-render"
+cp "$render_module" "$work/bin/"
+printf '[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n' >"$work/bin/Corvel.ini"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export XDG_CACHE_HOME="$work/home/.cache" XDG_CURRENT_DESKTOP=XFCE
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR SWAYSOCK SESSION_MANAGER
+render="$work/bin/corvel-render"
+
+xsession_start_screen "${screen_width}x${screen_height}"
+xsession_start_bus /usr/share/dbus-1/services || fail "dbus-daemon did not start"
+gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.ListActivatableNames | grep -q "'org.freedesktop.portal.Desktop'" \
+  || fail "the desktop portal is not installed (tools/setup.sh installs it)"
+
+# xfdesktop draws nothing until a window manager runs.
+xsession_spawn xfwm4 >"$work/xfwm4.log" 2>&1
+xsession_wait_until 30 xsession_wm_ready || fail "xfwm4 did not start"
+xsession_spawn xfdesktop >"$work/xfdesktop.log" 2>&1
+desktop_ready() {
+  xprop -root XFCE_DESKTOP_WINDOW 2>/dev/null | grep -q 'window id' \
+    && xfconf-query -c xfce4-desktop -l 2>/dev/null | grep -q '/last-image$'
+}
+xsession_wait_until 60 desktop_ready || fail "xfdesktop did not start: $(cat "$work/xfdesktop.log")"
+xfconf-query -c xfce4-desktop -p /desktop-icons/style -n -t int -s 0
+
+# screen_shows FILL_OPTIONS...: waits until the screen shows what
+# corvel-render makes with FILL_OPTIONS at the screen's size.
+differing=""
+screen_matches() {
+  import -window root "$work/screen.png"
+  differing=$(compare -metric AE "$work/screen.png" "$work/expected.png" null: 2>&1) || true
+  [ "$differing" = 0 ]
+}
+screen_shows() {
+  "$render" "$@" --size "${screen_width}x${screen_height}" "$work/expected.png"
+  xsession_wait_until 20 screen_matches || fail "the screen differs from the picture in $differing pixels"
+}
+
+step "corvel-render --set-wallpaper"
+"$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
+screen_shows
+for property in $(xfconf-query -c xfce4-desktop -l | grep '/last-image$'); do
+  case "$(xfconf-query -c xfce4-desktop -p "$property")" in
+    "$XDG_DATA_HOME"/corvel/wallpaper-*.png) ;;
+    *) fail "$property is not the background's file" ;;
+  esac
+done
+[ ! -e "$HOME/.config/background" ] || fail "GNOME's portal backend was asked: $HOME/.config/background exists"
+
+step "the popup menu's item"
+main=""
+find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
+xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$work/bin/corvel"
+CORVEL_PID=${XSESSION_PIDS[-1]}
+xsession_wait_until 30 find_main || fail "the main window did not appear"
+xsession_wait_until 20 xsession_active_is "$main" || fail "the main window did not get the focus"
+xsession_choose_from_menu "$main" 4 || fail "the popup menu did not open"
+xsession_wait_until 30 xsession_active_named Corvel || fail "no \"Готово ...\" message after setting the background"
+xdotool key Return
+xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close"
+xsession_choose_from_menu "$main" 6 || fail "the popup menu did not open"
+xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
+wait "$CORVEL_PID" || fail "the program ended with status $?"
+screen_shows --settings "$work/bin/Corvel.ini"
+files=("$XDG_DATA_HOME"/corvel/*.png)
+[ "${#files[@]}" -eq 1 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+echo "PASS"

@@ -1,0 +1,62 @@
+#include "wallpaper/WallpaperFile.h"
+
+#include "platform/PngFile.h"
+#include "settings/ProgramDir.h"
+#include "wallpaper/WallpaperError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+// The files of the requests of this program not yet answered.
+QSet<QString> &pendingFiles()
+{
+    static QSet<QString> pending;
+    return pending;
+}
+
+QString freeName()
+{
+    for (int n = 1;; ++n) {
+        const QString path = DataDir() + QStringLiteral("wallpaper-%1.png").arg(n);
+        if (!QFileInfo::exists(path) && !pendingFiles().contains(path))
+            return path;
+    }
+}
+
+} // namespace
+
+WallpaperFile::WallpaperFile(QSize size, const RowSource &rows)
+{
+    MakeDataDir();
+    m_path = freeName();
+    pendingFiles().insert(m_path);
+    try {
+        SavePngFile(m_path, size.width(), size.height(), rows);
+    } catch (const Exception &error) {
+        pendingFiles().remove(m_path);
+        throw EWallpaperError(QStringLiteral("the picture could not be saved: %1").arg(error.Message()));
+    }
+}
+
+WallpaperFile::~WallpaperFile()
+{
+    pendingFiles().remove(m_path);
+    if (!m_kept)
+        QFile::remove(m_path);
+}
+
+void WallpaperFile::keep()
+{
+    m_kept = true;
+    pendingFiles().remove(m_path);
+    const QDir dir(DataDir());
+    for (const QString &name : dir.entryList({QStringLiteral("wallpaper-*.png")}, QDir::Files)) {
+        const QString path = dir.filePath(name);
+        if (path != m_path && !pendingFiles().contains(path))
+            QFile::remove(path);
+    }
+}
