@@ -131,7 +131,8 @@ RenderArguments::RenderArguments()
              QStringLiteral("KIND")),
       m_size(QStringLiteral("size"),
              QStringLiteral("The picture's size (default 1920x1080; with --set-wallpaper, each screen's own); "
-                            "--size screen takes the primary screen's size, which needs an X display."),
+                            "--size screen takes the primary screen's size, from the X display, sway or the Wayland "
+                            "compositor."),
              QStringLiteral("WxH")),
       m_outer(QStringLiteral("outer"),
               QStringLiteral("The size the corner kinds spread their ramp over (default: the picture's size)."),
@@ -149,9 +150,11 @@ RenderArguments::RenderArguments()
       m_noDither(QStringLiteral("no-dither"), QStringLiteral("Leaves the ramp undithered, whatever the settings "
                                                              "file says.")),
       m_setWallpaper(QStringLiteral("set-wallpaper"),
-                     QStringLiteral("Makes the picture the desktop background instead of writing OUTPUT: through "
-                                    "the desktop portal, else as the X root window's background; the file is kept "
-                                    "in $XDG_DATA_HOME/corvel/. Exits with status 3 when the user cancels it."))
+                     QStringLiteral("Makes the picture the desktop background instead of writing OUTPUT, by what "
+                                    "the running desktop reads: its own desktop portal, its settings (GNOME, "
+                                    "Cinnamon, MATE), xfconf (Xfce), Plasma's shell, sway's IPC, else the X root "
+                                    "window's background; the file is kept in $XDG_DATA_HOME/corvel/. Exits with "
+                                    "status 3 when the user cancels it."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Paints a two-colour gradient picture as a BMP file (PNG when OUTPUT ends in .png)."));

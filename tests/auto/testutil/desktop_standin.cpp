@@ -46,10 +46,12 @@ private:
 namespace {
 
 // Qt gives a window of its own no desktop type: the property is set on the
-// X window before it is first shown.
-void markAsDesktop(QWidget &window)
+// X window before it is first shown. False when not on X11.
+bool markAsDesktop(QWidget &window)
 {
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
     xcb_connection_t *c = x11->connection();
     const auto atom = [c](const char *name) {
         xcb_intern_atom_reply_t *reply =
@@ -62,6 +64,7 @@ void markAsDesktop(QWidget &window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom("_NET_WM_WINDOW_TYPE"),
                         XCB_ATOM_ATOM, 32, 1, &desktop);
     xcb_flush(c);
+    return true;
 }
 
 void ready()
@@ -93,7 +96,10 @@ int main(int argc, char **argv)
         QWidget window;
         window.setWindowTitle(QStringLiteral("Desktop"));
         window.setGeometry(QApplication::primaryScreen()->geometry());
-        markAsDesktop(window);
+        if (!markAsDesktop(window)) {
+            std::fprintf(stderr, "desktop_standin: a desktop window needs X11 (QT_QPA_PLATFORM=xcb)\n");
+            return 1;
+        }
         window.show();
         QTimer::singleShot(500, &ready);
         return QApplication::exec();

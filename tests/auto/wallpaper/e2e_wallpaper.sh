@@ -182,7 +182,7 @@ xrandr --delmonitor left >/dev/null
 xrandr --delmonitor right >/dev/null
 before=$(root_pixmap _XROOTPMAP_ID)
 files_before=$(ls "$wallpaper_dir")
-xsession_spawn "$desktop_standin" desktop-window >"$work/standin.out"
+xsession_spawn env QT_QPA_PLATFORM=xcb "$desktop_standin" desktop-window >"$work/standin.out"
 standin_ready() { grep -q ready "$work/standin.out"; }
 xsession_wait_until 20 standin_ready || fail "the desktop window did not appear"
 status=0
