@@ -175,7 +175,8 @@ xsession_choose_from_menu() {
     # Right opens the submenu on its first item.
     keys+=(Right $(_xsession_downs $((subposition - 1))))
   fi
-  xdotool mousemove --window "$1" 200 200 click 3
+  # Near the window's corner, clear of a dialog centred on the screen.
+  xdotool mousemove --window "$1" 30 30 click 3
   xsession_wait_until 20 xsession_menu_open || return 1
   xdotool key "${keys[@]}" Return
 }

@@ -195,7 +195,7 @@ grep -q "^corvel-render: Cannot set the desktop background: the window desktop_s
 [ "$(ls "$wallpaper_dir")" = "$files_before" ] || fail "the data folder changed"
 # The menu item says so in a box of its own, and the program goes on.
 start_program
-xsession_choose_from_menu "$main" 4 || fail "the popup menu did not open (desktop window)"
+xsession_choose_from_menu "$main" wallpaper || fail "the popup menu did not open (desktop window)"
 xsession_wait_until 30 xsession_active_named Corvel || fail "no message under a desktop window"
 xdotool key Return
 xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close (desktop window)"

@@ -199,15 +199,8 @@ find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
 xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb CORVEL_PORTAL_WAIT=6 "$work/bin/corvel"
 CORVEL_PID=${XSESSION_PIDS[-1]}
 xsession_wait_until 30 find_main || fail "the main window did not appear"
-# The menu opens near the window's corner, clear of the centred dialog.
-choose_item() {
-  local downs=() i
-  for ((i = 0; i < $1; i++)); do downs+=(Down); done
-  xdotool mousemove --window "$main" 30 30 click 3
-  xsession_wait_until 20 xsession_menu_open || fail "the popup menu did not open for item $1"
-  xdotool key "${downs[@]}" Return
-}
-choose_item 4
+choose_item() { xsession_choose_from_menu "$main" "$1" || fail "the popup menu did not open for $1"; }
+choose_item wallpaper
 xsession_wait_until 10 dialog_open || fail "the access dialog did not open"
 # The access dialog keeps the focus it takes: the box is found by its title.
 box=""
@@ -224,7 +217,7 @@ xdotool windowactivate --sync "$box" key Return
 xsession_wait_until 10 box_closed || fail "the message did not close"
 xdotool windowactivate --sync "$main"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
-choose_item 6
+choose_item close
 xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
 wait "$CORVEL_PID" || fail "the program ended with status $?"
 echo "PASS"

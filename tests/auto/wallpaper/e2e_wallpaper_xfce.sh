@@ -89,11 +89,11 @@ xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$work/bin/corvel"
 CORVEL_PID=${XSESSION_PIDS[-1]}
 xsession_wait_until 30 find_main || fail "the main window did not appear"
 xsession_wait_until 20 xsession_active_is "$main" || fail "the main window did not get the focus"
-xsession_choose_from_menu "$main" 4 || fail "the popup menu did not open"
+xsession_choose_from_menu "$main" wallpaper || fail "the popup menu did not open"
 xsession_wait_until 30 xsession_active_named Corvel || fail "no \"Готово ...\" message after setting the background"
 xdotool key Return
 xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close"
-xsession_choose_from_menu "$main" 6 || fail "the popup menu did not open"
+xsession_choose_from_menu "$main" close || fail "the popup menu did not open"
 xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
 wait "$CORVEL_PID" || fail "the program ended with status $?"
 screen_shows --settings "$work/bin/Corvel.ini"
