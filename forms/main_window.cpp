@@ -332,6 +332,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::PopupFromKeyboard()
 {
+    // Where the pointer has never been over the window (Wayland before it
+    // enters), QCursor::pos() is stale or made up: only an entered window
+    // knows it.
     const QPoint pointer = QCursor::pos();
-    PopupMenu1->popup(rect().contains(mapFromGlobal(pointer)) ? pointer : mapToGlobal(rect().center()));
+    const bool pointerOver = underMouse() && rect().contains(mapFromGlobal(pointer));
+    PopupMenu1->popup(pointerOver ? pointer : mapToGlobal(rect().center()));
 }

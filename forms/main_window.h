@@ -92,8 +92,8 @@ private:
     void whenNextResized(std::function<void()> action);
     void runWhenResized();
     void SetTitleBarShown(bool shown);
-    // Opens the popup menu at the pointer when it is over the window, else at
-    // the window's centre.
+    // Opens the popup menu at the pointer when the window knows it is over
+    // it (the pointer has entered it), else at the window's centre.
     void PopupFromKeyboard();
 
     static constexpr std::chrono::milliseconds ResizeWait{1000};

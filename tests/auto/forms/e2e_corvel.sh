@@ -8,10 +8,10 @@
 # the popup menu from the keyboard, saves the picture through the popup menu
 # and the save dialog, checks the file, that it is a screenshot of the client
 # area pixel for pixel, the recorded name, and that
-# "Готово ..." and the about box are centred on the screen, hides the title
-# bar and checks that the gradient covers the whole screen, then closes the
-# program from the menu. Every wait is bounded; every process it starts is
-# ended on the way out.
+# "Готово ...", the about box and the fill dialog are centred on the screen,
+# hides the title bar and checks that the gradient covers the whole screen,
+# then closes the program from the menu. Every wait is bounded; every process
+# it starts is ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
 checker=$(realpath "$2")
@@ -131,6 +131,14 @@ grep -qxF "NameFBMP_WALL=$work/picture.BMP" "$work/Corvel.ini" || fail "Corvel.i
 step "about box"
 choose_from_menu 7
 centred_then_closed About "about box"
+
+# Centred by the frame openbox really draws, where it fits on the screen;
+# Return presses OK, which keeps the same fill.
+if awk -v ratio="$ratio" -v height="$screen_height" 'BEGIN { exit !(499 * ratio <= height) }'; then
+  step "fill dialog"
+  choose_from_menu 1
+  centred_then_closed "Выбор градиентной заливки" "fill dialog"
+fi
 
 step "hide the title bar"
 choose_from_menu 5
