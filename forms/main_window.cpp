@@ -115,7 +115,19 @@ void TForm1::FormCreate()
     LoadFillSettings(fill);
     // The maximized size is the window manager's to give, and it is known
     // only once the window is on screen.
-    whenNextExposed([this] { DrawGradient(); });
+    whenNextExposed([this] { DrawFirstGradient(); });
+}
+
+void TForm1::DrawFirstGradient()
+{
+    // A tiling window manager, or one whose maximize comes late, shows the
+    // window at the size it was built with first and gives it its size only
+    // then: the picture waits for that size (or for ResizeWait, when none
+    // comes), so that it is painted once, at the size the window keeps.
+    if (size() == DesignClientSize)
+        whenNextResized([this] { DrawGradient(); });
+    else
+        DrawGradient();
 }
 
 void TForm1::DrawGradient()

@@ -84,6 +84,8 @@ private:
     TFillSettings Fill() const;
     void SetFill(const TFillSettings &fill);
     void buildMenu();
+    // The start-up picture, at the size the window manager gives the window.
+    void DrawFirstGradient();
     // Runs `action` once, after the window is next exposed with the size the
     // window manager gave it.
     void whenNextExposed(std::function<void()> action);

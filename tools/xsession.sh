@@ -28,8 +28,9 @@ _xsession_display_ready() { [ -s "$XSESSION_DIR/display" ]; }
 # Whether a window manager runs on the display.
 _xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with openbox on
-# it, by default $XSESSION_SCREEN or 1280x800; exports DISPLAY.
+# xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with a window
+# manager on it, by default $XSESSION_SCREEN or 1280x800; exports DISPLAY. The
+# window manager is openbox, or the command in the array XSESSION_WM.
 xsession_start() {
   local size=${1:-${XSESSION_SCREEN:-1280x800}}
   XSESSION_DIR=$(mktemp -d)
@@ -42,10 +43,12 @@ xsession_start() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
-  xsession_spawn openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1
+  local wm=(openbox --sm-disable)
+  [ -z "${XSESSION_WM+set}" ] || wm=("${XSESSION_WM[@]}")
+  xsession_spawn "${wm[@]}" >"$XSESSION_DIR/wm.log" 2>&1
   if ! xsession_wait_until 20 _xsession_wm_ready; then
-    echo "openbox did not start:" >&2
-    cat "$XSESSION_DIR/openbox.log" >&2
+    echo "${wm[0]} did not start:" >&2
+    cat "$XSESSION_DIR/wm.log" >&2
     return 1
   fi
 }
