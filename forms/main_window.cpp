@@ -218,32 +218,46 @@ void TForm1::N1Click()
 {
     const bool show = !TitleBarShown();
     N1->setText(show ? TitleBarShownCaption : TitleBarHiddenCaption);
-    SetTitleBarShown(show);
+    const bool sizeChanges = SetTitleBarShown(show);
     SetCursor(*this, TCursor::crHourGlass);
-    TApplication::ProcessMessages();
     auto refresh = [this] {
         N5Click();
         SetCursor(*this, TCursor::crDefault);
     };
     // A maximized window keeps its state: the window manager grows or shrinks
-    // its client area, later, to fill the screen with or without the frame.
-    // The picture is fitted once that size has arrived (or it is clear that
-    // none comes, as without a window manager).
-    if (isMaximized() && isVisible())
+    // its client area, later, to fill the screen with or without the frame;
+    // so does the compositor for a window going to or from full-screen. The
+    // picture is fitted once that size has arrived (or it is clear that none
+    // comes, as without a window manager); it may arrive while waiting
+    // messages are handled.
+    if (isVisible() && (sizeChanges || isMaximized())) {
         whenNextResized(refresh);
-    else
+        TApplication::ProcessMessages();
+    } else {
+        TApplication::ProcessMessages();
         refresh();
+    }
 }
 
-void TForm1::SetTitleBarShown(bool shown)
+bool TForm1::SetTitleBarShown(bool shown)
 {
     // The window stays on screen; only its frame goes or comes back, so the
     // window manager keeps its state.
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::FramelessWindowHint, !shown);
     overrideWindowFlags(flags);
+    // A Wayland compositor that draws title bars keeps drawing one for a
+    // window on screen whatever it asks for later (and a tiling one always
+    // does), and a window that gives up the compositor's bar gets Qt's own
+    // when it asks for a frame again: there the bar goes with the window
+    // shown full-screen, and the frame is left as it is.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && isVisible()) {
+        setWindowState(windowState().setFlag(Qt::WindowFullScreen, !shown));
+        return true;
+    }
     if (QWindow *window = windowHandle())
         window->setFlags(flags);
+    return false;
 }
 
 void TForm1::N3Click()

@@ -93,7 +93,9 @@ private:
     // ResizeWait when none comes.
     void whenNextResized(std::function<void()> action);
     void runWhenResized();
-    void SetTitleBarShown(bool shown);
+    // Hides or shows the title bar and border; true when the window's size
+    // changes with it (full-screen on Wayland).
+    bool SetTitleBarShown(bool shown);
     // Opens the popup menu at the pointer when the window knows it is over
     // it (the pointer has entered it), else at the window's centre.
     void PopupFromKeyboard();

@@ -3,7 +3,8 @@
 #   e2e_sway.sh CORVEL BMP_MATCHES_FILL
 # sway tiles the window; the start-up picture fills the tile it is given;
 # Shift+F10 opens the menu and saves the picture, which equals the window's
-# content on the output. sway refuses to run as root: it and the program run
+# content on the output; hiding the title bar leaves the picture covering the
+# output, and showing it again brings the tile back, its picture whole. sway refuses to run as root: it and the program run
 # as the unprivileged user "nobody", in folders of their own. One wtype stays
 # running throughout, so that the seat keeps a keyboard. Every wait is
 # bounded; every process it starts is ended on the way out.
@@ -100,6 +101,8 @@ xsession_wait_until 30 client_painted || {
   fail "the start-up picture does not fill the tiled window (${WIDTH:-?}x${HEIGHT:-?})"
 }
 echo "-- tiled window ${WIDTH}x${HEIGHT} at ${X},${Y}: the start-up picture fills it"
+client_x=$X
+client_y=$Y
 client_width=$WIDTH
 client_height=$HEIGHT
 
@@ -131,4 +134,31 @@ on_sway grim -g "$X,$Y ${WIDTH}x${HEIGHT}" - >"$work/client.png"
 differing=$(compare -metric AE "$work/client.png" "$picture" null: 2>&1) || true
 [ "$differing" = 0 ] || fail "picture.BMP differs from the window on the output in $differing pixels"
 echo "-- saved picture equals the output"
+
+# The title bar toggle: hidden, the window covers the output with no title bar
+# and the picture covers the window; shown again, the tile and its picture
+# come back, frame whole.
+toggle_title_bar() {
+  key -M shift -k F10 -m shift
+  sleep 0.5
+  key -k Down -k Down -k Down -k Down -k Down -k Return
+}
+covers() {
+  focused_named '*BMP*' && [ "$X,$Y,$WIDTH,$HEIGHT" = "$1" ] &&
+    on_sway grim -g "$X,$Y ${WIDTH}x${HEIGHT}" - >"$work/client.png" 2>/dev/null &&
+    convert "$work/client.png" "BMP3:$work/client.bmp" &&
+    check "$work/client.bmp" "$WIDTH" "$HEIGHT" "${fill[@]}" "$WIDTH" "$HEIGHT" 2>/dev/null
+}
+toggle_title_bar
+xsession_wait_until 20 covers "0,0,1280,800" || {
+  check "$work/client.bmp" "$WIDTH" "$HEIGHT" "${fill[@]}" "$WIDTH" "$HEIGHT" || true
+  fail "with the title bar hidden the picture does not cover the output (${WIDTH}x${HEIGHT} at ${X},${Y})"
+}
+echo "-- title bar hidden: the picture covers the output"
+toggle_title_bar
+xsession_wait_until 20 covers "$client_x,$client_y,$client_width,$client_height" || {
+  check "$work/client.bmp" "$WIDTH" "$HEIGHT" "${fill[@]}" "$WIDTH" "$HEIGHT" || true
+  fail "with the title bar shown again the picture does not fill the tile (${WIDTH}x${HEIGHT} at ${X},${Y})"
+}
+echo "-- title bar shown again: the picture fills the tile"
 echo "PASS"
