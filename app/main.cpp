@@ -19,8 +19,11 @@ int main(int argc, char *argv[])
     TApplication::setDesktopFileName(AppId);
 
     std::unique_ptr<TForm1> form(Form1 = new TForm1);
-    std::unique_ptr<TDlgPattern> dialog(DlgPattern = new TDlgPattern);
-    std::unique_ptr<TAboutBox> about(AboutBox = new TAboutBox);
+    TApplication::SetMainForm(Form1);
+    // Every dialog and box belongs to the main window, so that desktops place
+    // them over it as dialogs.
+    std::unique_ptr<TDlgPattern> dialog(DlgPattern = new TDlgPattern(Form1));
+    std::unique_ptr<TAboutBox> about(AboutBox = new TAboutBox(Form1));
 
     Form1->showMaximized();
     const int result = TApplication::exec();

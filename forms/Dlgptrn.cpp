@@ -7,6 +7,7 @@
 #include "widgets/ImageCanvas.h"
 #include "widgets/Image.h"
 #include "widgets/SpeedButton.h"
+#include "widgets/WindowPixels.h"
 #include "settings/FillStore.h"
 #include "settings/ProgramDir.h"
 
@@ -43,12 +44,14 @@ QFont dialogFont()
     return font;
 }
 
-QToolButton *makeSpeedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &bounds)
+QToolButton *makeSpeedButton(QWidget *parent, const QString &name, const QString &caption, const QRect &bounds,
+                             const QKeySequence &shortcut)
 {
     auto *button = new TSpeedButton(parent);
     button->setObjectName(name);
     button->setText(caption);
     button->setGeometry(bounds);
+    button->SetShortcut(shortcut);
     return button;
 }
 
@@ -120,12 +123,15 @@ TDlgPattern::TDlgPattern(QWidget *parent) : QDialog(parent)
     CB1->addItems(FillKindCaptions);
     CB1->setGeometry(176, 400, 225, 21);
 
-    SpeedButton1 = makeSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Цвет N 1"), {416, 400, 97, 25});
-    SpeedButton2 = makeSpeedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Цвет N 2"), {528, 400, 97, 25});
+    // The speed buttons take no focus: the keyboard presses them by these.
+    SpeedButton1 = makeSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Цвет N 1"), {416, 400, 97, 25},
+                                   QKeySequence(Qt::ALT | Qt::Key_1));
+    SpeedButton2 = makeSpeedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Цвет N 2"), {528, 400, 97, 25},
+                                   QKeySequence(Qt::ALT | Qt::Key_2));
     LabelColor1 = makeSwatch(this, QStringLiteral("LabelColor1"), {416, 424, 97, 13});
     LabelColor2 = makeSwatch(this, QStringLiteral("LabelColor2"), {528, 424, 97, 13});
     SpeedButton3 = makeSpeedButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Сохранить, как файл"),
-                                   {192, 428, 209, 25});
+                                   {192, 428, 209, 25}, QKeySequence(Qt::CTRL | Qt::Key_S));
     SpeedButton3->setIcon(SaveToFileGlyph());
     SpeedButton3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -188,9 +194,15 @@ void TDlgPattern::placeOnFirstShow()
     if (m_placed)
         return;
     m_placed = true;
-    QRect frame(QPoint(), OuterSize);
-    frame.moveCenter(screen()->geometry().center());
-    move(frame.topLeft());
+    // Centred by the frame the window manager really draws, where it tells
+    // it in advance; by the designed outer size elsewhere.
+    const QMargins designedFrame(0, 0, OuterSize.width() - ClientSize.width(),
+                                 OuterSize.height() - ClientSize.height());
+    const QMargins frame = FrameToCome(*this).value_or(designedFrame);
+    QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
+    outer.moveCenter(screen()->geometry().center());
+    // The window exists now, so it is placed by its client area's corner.
+    move(outer.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 void TDlgPattern::DrawPreview()

@@ -49,8 +49,9 @@ public:
     // The client area, and the outer size a dialog window of it has with a
     // thin border and a caption. The preview lays every fill out over this
     // outer size, whatever frame the window manager actually draws, so it
-    // shows the same top-left 630 x 378 part of the fill on every desktop; the
-    // first showing is centred on the screen by it too.
+    // shows the same top-left 630 x 378 part of the fill on every desktop. The
+    // first showing is centred on the screen by the window manager's real
+    // frame where it tells it beforehand (X11), else by this outer size.
     static constexpr QSize ClientSize{634, 462};
     static constexpr QSize OuterSize{638, 499};
     static constexpr QSize PreviewSize{630, 378};

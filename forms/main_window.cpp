@@ -165,7 +165,19 @@ void TForm1::FormCreate()
     showSmoothing();
     // The maximized size is the window manager's to give, and it is known
     // only once the window is on screen.
-    whenNextExposed([this] { DrawGradient(); });
+    whenNextExposed([this] { DrawFirstGradient(); });
+}
+
+void TForm1::DrawFirstGradient()
+{
+    // A tiling window manager, or one whose maximize comes late, shows the
+    // window at the size it was built with first and gives it its size only
+    // then: the picture waits for that size (or for ResizeWait, when none
+    // comes), so that it is painted once, at the size the window keeps.
+    if (size() == DesignClientSize)
+        whenNextResized([this] { DrawGradient(); });
+    else
+        DrawGradient();
 }
 
 void TForm1::DrawGradient()
@@ -256,32 +268,46 @@ void TForm1::N1Click()
 {
     const bool show = !TitleBarShown();
     N1->setText(show ? TitleBarShownCaption : TitleBarHiddenCaption);
-    SetTitleBarShown(show);
+    const bool sizeChanges = SetTitleBarShown(show);
     SetCursor(*this, TCursor::crHourGlass);
-    TApplication::ProcessMessages();
     auto refresh = [this] {
         N5Click();
         SetCursor(*this, TCursor::crDefault);
     };
     // A maximized window keeps its state: the window manager grows or shrinks
-    // its client area, later, to fill the screen with or without the frame.
-    // The picture is fitted once that size has arrived (or it is clear that
-    // none comes, as without a window manager).
-    if (isMaximized() && isVisible())
+    // its client area, later, to fill the screen with or without the frame;
+    // so does the compositor for a window going to or from full-screen. The
+    // picture is fitted once that size has arrived (or it is clear that none
+    // comes, as without a window manager); it may arrive while waiting
+    // messages are handled.
+    if (isVisible() && (sizeChanges || isMaximized())) {
         whenNextResized(refresh);
-    else
+        TApplication::ProcessMessages();
+    } else {
+        TApplication::ProcessMessages();
         refresh();
+    }
 }
 
-void TForm1::SetTitleBarShown(bool shown)
+bool TForm1::SetTitleBarShown(bool shown)
 {
     // The window stays on screen; only its frame goes or comes back, so the
     // window manager keeps its state.
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::FramelessWindowHint, !shown);
     overrideWindowFlags(flags);
+    // A Wayland compositor that draws title bars keeps drawing one for a
+    // window on screen whatever it asks for later (and a tiling one always
+    // does), and a window that gives up the compositor's bar gets Qt's own
+    // when it asks for a frame again: there the bar goes with the window
+    // shown full-screen, and the frame is left as it is.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && isVisible()) {
+        setWindowState(windowState().setFlag(Qt::WindowFullScreen, !shown));
+        return true;
+    }
     if (QWindow *window = windowHandle())
         window->setFlags(flags);
+    return false;
 }
 
 void TForm1::N3Click()
@@ -382,6 +408,10 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::PopupFromKeyboard()
 {
+    // Where the pointer has never been over the window (Wayland before it
+    // enters), QCursor::pos() is stale or made up: only an entered window
+    // knows it.
     const QPoint pointer = QCursor::pos();
-    PopupMenu1->popup(rect().contains(mapFromGlobal(pointer)) ? pointer : mapToGlobal(rect().center()));
+    const bool pointerOver = underMouse() && rect().contains(mapFromGlobal(pointer));
+    PopupMenu1->popup(pointerOver ? pointer : mapToGlobal(rect().center()));
 }

@@ -100,6 +100,8 @@ private:
     void buildSmoothingMenu();
     // Checks the smoothing items that stand for Smoothing.
     void showSmoothing();
+    // The start-up picture, at the size the window manager gives the window.
+    void DrawFirstGradient();
     // Runs `action` once, after the window is next exposed with the size the
     // window manager gave it.
     void whenNextExposed(std::function<void()> action);
@@ -107,9 +109,11 @@ private:
     // ResizeWait when none comes.
     void whenNextResized(std::function<void()> action);
     void runWhenResized();
-    void SetTitleBarShown(bool shown);
-    // Opens the popup menu at the pointer when it is over the window, else at
-    // the window's centre.
+    // Hides or shows the title bar and border; true when the window's size
+    // changes with it (full-screen on Wayland).
+    bool SetTitleBarShown(bool shown);
+    // Opens the popup menu at the pointer when the window knows it is over
+    // it (the pointer has entered it), else at the window's centre.
     void PopupFromKeyboard();
 
     static constexpr std::chrono::milliseconds ResizeWait{1000};

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include <exception>
 
 // Every failure of the platform layer and of the program is one of these. The
-// message is the text the user sees in the error box.
+// message is the text the user sees in the error box, in the user's language
+// where the application has a translation of it installed.
 class Exception : public std::exception {
 public:
     explicit Exception(QString message)
@@ -30,11 +32,14 @@ public:
     static EConvertError NotAnInteger(const QString &text)
     {
         if (text.size() <= MaxShownText)
-            return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-        return EConvertError(QStringLiteral("'%1…' is not a valid integer value (cut to the first %2 of %3 characters)")
-                                 .arg(ShownStart(text))
-                                 .arg(MaxShownText)
-                                 .arg(text.size()));
+            return EConvertError(
+                QCoreApplication::translate("Exception", "'%1' is not a valid integer value").arg(text));
+        return EConvertError(
+            QCoreApplication::translate("Exception",
+                                        "'%1…' is not a valid integer value (cut to the first %2 of %3 characters)")
+                .arg(ShownStart(text))
+                .arg(MaxShownText)
+                .arg(text.size()));
     }
 
     // The start of a long text that is shown, never ending in half a character.
@@ -48,13 +53,13 @@ public:
 // Division of a non-zero value by zero.
 class EZeroDivide : public Exception {
 public:
-    EZeroDivide() : Exception(QStringLiteral("Floating point division by zero")) {}
+    EZeroDivide() : Exception(QCoreApplication::translate("Exception", "Floating point division by zero")) {}
 };
 
 // 0 / 0 and other undefined arithmetic.
 class EInvalidOp : public Exception {
 public:
-    EInvalidOp() : Exception(QStringLiteral("Invalid floating point operation")) {}
+    EInvalidOp() : Exception(QCoreApplication::translate("Exception", "Invalid floating point operation")) {}
 };
 
 // The settings file could not be written.
@@ -63,7 +68,7 @@ public:
     using Exception::Exception;
     static EIniFileException UnableToWrite(const QString &fileName)
     {
-        return EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
+        return EIniFileException(QCoreApplication::translate("Exception", "Unable to write to %1").arg(fileName));
     }
     // Another program held the settings' write lock, taken on folder, for
     // longer than a writer waits.
@@ -80,13 +85,13 @@ public:
 class EFCreateError : public Exception {
 public:
     explicit EFCreateError(const QString &fileName)
-        : Exception(QStringLiteral("Cannot create file %1").arg(fileName)) {}
+        : Exception(QCoreApplication::translate("Exception", "Cannot create file %1").arg(fileName)) {}
 };
 
 // Writing a picture file failed part way.
 class EWriteError : public Exception {
 public:
-    EWriteError() : Exception(QStringLiteral("Stream write error")) {}
+    EWriteError() : Exception(QCoreApplication::translate("Exception", "Stream write error")) {}
 };
 
 // Memory could not be allocated: for a picture's pixels, or for anything.
@@ -94,5 +99,7 @@ class EOutOfMemory : public Exception {
 public:
     EOutOfMemory() : Exception(QStringLiteral("Out of memory")) {}
     EOutOfMemory(int width, int height)
-        : Exception(QStringLiteral("Not enough memory for a %1x%2 picture").arg(width).arg(height)) {}
+        : Exception(QCoreApplication::translate("Exception", "Not enough memory for a %1x%2 picture")
+                        .arg(width)
+                        .arg(height)) {}
 };

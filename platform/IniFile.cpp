@@ -329,8 +329,9 @@ qint32 TIniFile::ReadInteger(const QString &section, const QString &key, qint32 
 void TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
     if (value.contains(u'\n') || value.contains(u'\r')) {
-        throw EIniFileException(QStringLiteral("Unable to write to %1: the value of \"%2\" holds a line break")
-                                    .arg(m_fileName, key));
+        throw EIniFileException(
+            QCoreApplication::translate("Exception", "Unable to write to %1: the value of \"%2\" holds a line break")
+                .arg(m_fileName, key));
     }
     const WriteLock lock(m_fileName);
     const std::optional<QByteArray> old = readBytes(m_fileName);

@@ -112,7 +112,8 @@ void SavePngFile(const QString &fileName, int width, int height, const RowSource
     if (!encode(writer.png, writer.info, width, height, rows, pixels.data(), rgb.data())) {
         if (target.writeFailed)
             throw EWriteError();
-        throw Exception(QStringLiteral("Cannot encode the picture as PNG: %1").arg(QString::fromUtf8(target.error)));
+        throw Exception(QCoreApplication::translate("Exception", "Cannot encode the picture as PNG: %1")
+                            .arg(QString::fromUtf8(target.error)));
     }
     if (!file.commit())
         throw EWriteError();

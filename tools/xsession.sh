@@ -28,14 +28,17 @@ _xsession_display_ready() { [ -s "$XSESSION_DIR/display" ]; }
 # Whether a window manager runs on the display.
 _xsession_wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with openbox on
-# it, by default $XSESSION_SCREEN or 1280x800; exports DISPLAY.
+# xsession_start [WIDTHxHEIGHT]: a new virtual screen (24-bit) with a window
+# manager on it, by default $XSESSION_SCREEN or 1280x800; exports DISPLAY. The
+# window manager is openbox, or the command in the array XSESSION_WM.
 xsession_start() {
   xsession_start_screen "$@" || return 1
-  xsession_spawn openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1
+  local wm=(openbox --sm-disable)
+  [ -z "${XSESSION_WM+set}" ] || wm=("${XSESSION_WM[@]}")
+  xsession_spawn "${wm[@]}" >"$XSESSION_DIR/wm.log" 2>&1
   if ! xsession_wait_until 20 _xsession_wm_ready; then
-    echo "openbox did not start:" >&2
-    cat "$XSESSION_DIR/openbox.log" >&2
+    echo "${wm[0]} did not start:" >&2
+    cat "$XSESSION_DIR/wm.log" >&2
     return 1
   fi
 }
@@ -162,23 +165,32 @@ _xsession_downs() {
   for ((i = 0; i < $1; i++)); do echo Down; done
 }
 
-# xsession_choose_from_menu WINDOW ITEM [SUBITEM]: opens the popup menu over
-# the main window WINDOW and chooses ITEM (a name from XSESSION_MENU_ITEMS),
-# or SUBITEM of the submenu ITEM, with the keyboard; fails when the menu does
-# not open.
-xsession_choose_from_menu() {
-  local position subposition keys
-  position=$(_xsession_position "$2" "${XSESSION_MENU_ITEMS[@]}") || return 1
-  keys=($(_xsession_downs "$position"))
-  if [ -n "${3:-}" ]; then
-    subposition=$(_xsession_position "$3" "${XSESSION_SMOOTHING_ITEMS[@]}") || return 1
+# xsession_menu_keys ITEM [SUBITEM]: the keys, one a line, that choose ITEM
+# (a name from XSESSION_MENU_ITEMS), or SUBITEM of the submenu ITEM, in the
+# open popup menu, Return last.
+xsession_menu_keys() {
+  local position subposition
+  position=$(_xsession_position "$1" "${XSESSION_MENU_ITEMS[@]}") || return 1
+  _xsession_downs "$position"
+  if [ -n "${2:-}" ]; then
+    subposition=$(_xsession_position "$2" "${XSESSION_SMOOTHING_ITEMS[@]}") || return 1
     # Right opens the submenu on its first item.
-    keys+=(Right $(_xsession_downs $((subposition - 1))))
+    echo Right
+    _xsession_downs $((subposition - 1))
   fi
+  echo Return
+}
+
+# xsession_choose_from_menu WINDOW ITEM [SUBITEM]: opens the popup menu over
+# the main window WINDOW and chooses ITEM, or SUBITEM of the submenu ITEM,
+# with the keyboard (xsession_menu_keys); fails when the menu does not open.
+xsession_choose_from_menu() {
+  local keys
+  keys=($(xsession_menu_keys "$2" "${3:-}")) || return 1
   # Near the window's corner, clear of a dialog centred on the screen.
   xdotool mousemove --window "$1" 30 30 click 3
   xsession_wait_until 20 xsession_menu_open || return 1
-  xdotool key "${keys[@]}" Return
+  xdotool key "${keys[@]}"
 }
 
 # xsession_pixel PNG X Y: the pixel's colour as "r,g,b".

@@ -2,15 +2,14 @@
 
 #include "platform/Color.h"
 #include "platform/Exceptions.h"
+#include "widgets/CaptionFit.h"
 #include "widgets/Placement.h"
 
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
-
+#include <QPointer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -22,6 +21,7 @@
 namespace {
 
 QString applicationTitle;
+QPointer<QWidget> mainForm;
 
 struct PaletteEntry {
     QPalette::ColorGroup group;
@@ -65,18 +65,12 @@ Rgb32 applicationPaletteColor(int index)
 
 SystemColorSource previousColorSource = nullptr;
 
-// The width a window manager's title bar needs to show all of window's
-// caption. Title bars set it in bold and centre it on the bar, between the
-// window icon on one side and the minimize, maximize and close buttons on the
-// other, each about as wide as the bar is high: so it needs the buttons' room
-// on both of its sides, and a margin.
-int captionWidth(const QWidget &window)
+// The window a box belongs to: the modal dialog open, else the main window.
+QWidget *boxOwner()
 {
-    QFont font = window.font();
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    const int titleBarHeight = metrics.height() + 6;
-    return metrics.horizontalAdvance(window.windowTitle()) + 7 * titleBarHeight;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return TApplication::MainForm();
 }
 
 // A message box with the application title as caption, centred on the screen
@@ -86,16 +80,9 @@ class MessageBox : public QMessageBox {
 
 public:
     MessageBox(QMessageBox::Icon icon, const QString &text)
-        : QMessageBox(icon, TApplication::Title(), text, QMessageBox::Ok)
+        : QMessageBox(icon, TApplication::Title(), text, QMessageBox::Ok, boxOwner())
     {
-        // The box takes the width its layout asks for when it is shown; a
-        // row of nothing as wide as the caption needs joins the text and
-        // the buttons there.
-        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
-            const QMargins margins = grid->contentsMargins();
-            grid->addItem(new QSpacerItem(captionWidth(*this) - margins.left() - margins.right(), 0),
-                          grid->rowCount(), 0, 1, grid->columnCount());
-        }
+        FitCaption(*this);
     }
 
 protected:
@@ -123,12 +110,22 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     previousColorSource = SetSystemColorSource(applicationPaletteColor);
     // Qt's own texts (the file and colour dialogs, the standard buttons of
     // its message boxes) speak the user's language, as the desktop's dialogs
-    // do in every other program. Without Qt's translation for that language
-    // they stay English; the program's own texts are not translated.
-    auto *qtTexts = new QTranslator(this);
-    if (qtTexts->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(qtTexts);
+    // do in every other program; so do the program's own sentences that are
+    // written in English (the prompts, the error messages), from the
+    // translations built into it. Without a translation for the language they
+    // stay English. The Russian captions of the windows are the design's and
+    // never change.
+    installTranslation(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    installTranslation(QStringLiteral("corvel"), QStringLiteral(":/i18n"));
+}
+
+void TApplication::installTranslation(const QString &name, const QString &folder)
+{
+    auto *texts = new QTranslator(this);
+    if (texts->load(QLocale(), name, QStringLiteral("_"), folder))
+        installTranslator(texts);
+    else
+        delete texts;
 }
 
 TApplication::~TApplication()
@@ -147,6 +144,16 @@ void TApplication::SetTitle(const QString &title)
 {
     applicationTitle = title;
     QCoreApplication::setApplicationName(title);
+}
+
+QWidget *TApplication::MainForm()
+{
+    return mainForm;
+}
+
+void TApplication::SetMainForm(QWidget *form)
+{
+    mainForm = form;
 }
 
 void TApplication::ProcessMessages()

@@ -14,13 +14,19 @@ class TApplication : public QApplication {
 
 public:
     // System colours show as in the live application palette while it lives,
-    // and Qt's own texts in the user's language.
+    // and Qt's own texts and the program's English ones in the user's
+    // language.
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
     // Task-bar text, and the caption of every error box and message box.
     static QString Title();
     static void SetTitle(const QString &title);
+
+    // The program's main window: every message box and error box belongs to
+    // it (or to the modal dialog open over it), as dialogs do.
+    static QWidget *MainForm();
+    static void SetMainForm(QWidget *form);
 
     // Dispatches every event already waiting, then returns without waiting.
     static void ProcessMessages();
@@ -34,6 +40,11 @@ public:
     // Last line of defence: an exception that escaped a handler is shown
     // rather than allowed to end the event loop.
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    // Installs the translation `name` for the user's language from folder,
+    // when there is one.
+    void installTranslation(const QString &name, const QString &folder);
 };
 
 // A modal message box centred on the screen: the title as caption, the text,

@@ -1,5 +1,7 @@
 #include "widgets/BitButton.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -7,11 +9,19 @@ namespace {
 
 constexpr int GlyphLeft = 2;
 
+// The caption the platform gives a dialog's standard button, in the user's
+// language.
+QString standardCaption(QDialogButtonBox::StandardButton kind)
+{
+    const QDialogButtonBox box(kind);
+    return box.button(kind)->text();
+}
+
 } // namespace
 
 TBitBtn::TBitBtn(TBitBtnKind kind, QWidget *parent) : QPushButton(parent), m_kind(kind)
 {
-    setText(kind == TBitBtnKind::bkOK ? QStringLiteral("OK") : QStringLiteral("Cancel"));
+    setText(standardCaption(kind == TBitBtnKind::bkOK ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
 }
 
 void TBitBtn::showEvent(QShowEvent *event)

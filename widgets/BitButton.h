@@ -4,7 +4,8 @@
 
 enum class TBitBtnKind { bkOK, bkCancel };
 
-// A push button of a standard kind: the toolkit's caption and icon for it,
+// A push button of a standard kind: the platform's caption for it (as its
+// standard dialog buttons have it, in the user's language), the toolkit's icon,
 // the icon 2 pixels from the left edge and the caption centred in the space
 // to its right. The icon comes from the icon theme, whose first reading takes
 // milliseconds: a button takes it when it is first shown, so that making a

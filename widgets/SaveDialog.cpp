@@ -1,7 +1,9 @@
 #include "widgets/SaveDialog.h"
 
+#include "widgets/CaptionFit.h"
 #include "widgets/QtUserSettings.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -28,11 +30,14 @@ public:
             const QFileInfo info(files.first());
             if (!info.exists() && !info.fileName().isEmpty()) {
                 // Enter creates it: a name typed and confirmed twice is saved.
-                const auto answer = QMessageBox::question(
-                    this, windowTitle(),
-                    tr("%1 does not exist.\nDo you want to create it?").arg(info.fileName()),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-                if (answer != QMessageBox::Yes)
+                QMessageBox prompt(QMessageBox::Question, windowTitle(),
+                                   QCoreApplication::translate("SaveDialog",
+                                                               "%1 does not exist.\nDo you want to create it?")
+                                       .arg(info.fileName()),
+                                   QMessageBox::Yes | QMessageBox::No, this);
+                prompt.setDefaultButton(QMessageBox::Yes);
+                FitCaption(prompt);
+                if (prompt.exec() != QMessageBox::Yes)
                     return;
             }
         }
@@ -75,8 +80,8 @@ private:
     }
 };
 
-// A dialog of fixed size shows the Name, Size, Type and Date columns in
-// full: the name takes what the others, fitted to their contents, leave.
+// The dialog shows the Name, Size, Type and Date columns in full at any
+// size: the name takes what the others, fitted to their contents, leave.
 void fitColumnsToWidth(QFileDialog &dialog)
 {
     auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -123,10 +128,9 @@ bool TSaveDialog::Execute(QWidget *parent)
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
     dialog.setSizeGripEnabled(Options.testFlag(ofEnableSizing));
-    if (!Options.testFlag(ofEnableSizing)) {
+    if (!Options.testFlag(ofEnableSizing))
         dialog.setFixedSize(dialog.sizeHint());
-        fitColumnsToWidth(dialog);
-    }
+    fitColumnsToWidth(dialog);
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;

@@ -16,7 +16,7 @@ public:
         // Confirm before a new file is created; "Yes" is the default, "No"
         // keeps the dialog open.
         ofCreatePrompt = 0x2,
-        // The dialog can be resized; without it, its columns fit its width.
+        // The dialog can be resized. Either way its columns fit its width.
         ofEnableSizing = 0x4,
     };
     Q_DECLARE_FLAGS(TOptions, TOption)

@@ -16,6 +16,12 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QToolButton(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void TSpeedButton::SetShortcut(const QKeySequence &keys)
+{
+    setShortcut(keys);
+    setToolTip(QStringLiteral("%1 (%2)").arg(text(), keys.toString(QKeySequence::NativeText)));
+}
+
 void TSpeedButton::paintEvent(QPaintEvent *)
 {
     QStylePainter painter(this);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMargins>
 #include <QSize>
+
+#include <optional>
 
 class QWidget;
 
@@ -16,3 +19,9 @@ QSize ShownClientPixels(const QWidget &window);
 
 // The window's outer size, frame included.
 QSize FramePixels(const QWidget &window);
+
+// The frame the window manager is going to put around window, which is not
+// shown yet, in the window's device-independent units: on X11 the window
+// manager is asked for it (_NET_REQUEST_FRAME_EXTENTS) and its answer awaited
+// briefly. Nothing elsewhere, or without an answer.
+std::optional<QMargins> FrameToCome(QWidget &window);

@@ -8,9 +8,9 @@
 # the popup menu from the keyboard, saves the picture through the popup menu
 # and the save dialog, checks the file, that it is a screenshot of the client
 # area pixel for pixel, the recorded name, and that
-# "Готово ..." and the about box are centred on the screen, that OKLab and
-# dithering chosen from the menu repaint the picture as corvel-render makes it
-# with the same options and are stored, hides the title
+# "Готово ...", the about box and the fill dialog are centred on the screen,
+# that OKLab and dithering chosen from the menu repaint the picture as
+# corvel-render makes it with the same options and are stored, hides the title
 # bar and checks that the gradient covers the whole screen, then closes the
 # program from the menu. Every wait is bounded; every process it starts is
 # ended on the way out.
@@ -152,6 +152,14 @@ xsession_wait_until 30 client_painted || fail "back in sRGB without dithering th
 step "about box"
 choose_from_menu about
 centred_then_closed About "about box"
+
+# Centred by the frame openbox really draws, where it fits on the screen;
+# Return presses OK, which keeps the same fill.
+if awk -v ratio="$ratio" -v height="$screen_height" 'BEGIN { exit !(499 * ratio <= height) }'; then
+  step "fill dialog"
+  choose_from_menu new
+  centred_then_closed "Выбор градиентной заливки" "fill dialog"
+fi
 
 step "hide the title bar"
 choose_from_menu titlebar

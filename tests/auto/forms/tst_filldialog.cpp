@@ -44,6 +44,8 @@ private slots:
     void captionsSitWhereButtonsAndGroupBoxesPutThem();
     void keysCloseTheDialog_data();
     void keysCloseTheDialog();
+    void speedButtonShortcuts_data();
+    void speedButtonShortcuts();
     void centredFirstThenWhereLeft();
     void choosingAnEntryRepaints_data();
     void choosingAnEntryRepaints();
@@ -209,6 +211,40 @@ void TestFillDialog::keysCloseTheDialog()
                             Close::ByWhileOpen);
     QCOMPARE(result, accepted);
     QCOMPARE(!stored(SettingsKeys::Orientation).isEmpty(), accepted);
+}
+
+void TestFillDialog::speedButtonShortcuts_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QKeyCombination>("keys");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("top colour by Alt+1") << "SpeedButton1" << QKeyCombination(Qt::AltModifier, Qt::Key_1)
+                                         << "Цвет N 1 (Alt+1)" << "Select Color";
+    QTest::newRow("bottom colour by Alt+2") << "SpeedButton2" << QKeyCombination(Qt::AltModifier, Qt::Key_2)
+                                            << "Цвет N 2 (Alt+2)" << "Select Color";
+    QTest::newRow("save the preview by Ctrl+S") << "SpeedButton3" << QKeyCombination(Qt::ControlModifier, Qt::Key_S)
+                                                << "Сохранить, как файл (Ctrl+S)"
+                                                << "Сохранить заливку, как файл-картинку";
+}
+
+void TestFillDialog::speedButtonShortcuts()
+{
+    QFETCH(QString, button);
+    QFETCH(QKeyCombination, keys);
+    QFETCH(QString, toolTip);
+    QFETCH(QString, opens);
+    QString opened;
+    Run(*m_dialog, [&] {
+        WhenModal([this](QWidget *w) { return w != m_dialog.get(); }, [&](QWidget *w) {
+            opened = w->windowTitle();
+            static_cast<QDialog *>(w)->reject();
+        });
+        QTest::keyClick(m_dialog.get(), keys.key(), keys.keyboardModifiers());
+        QTRY_VERIFY(!opened.isNull());
+    }, Close::Cancel);
+    QCOMPARE(opened, opens);
+    QCOMPARE(m_dialog->findChild<QToolButton *>(button)->toolTip(), toolTip);
 }
 
 void TestFillDialog::centredFirstThenWhereLeft()

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <optional>
 
@@ -100,37 +101,54 @@ void TestMainWindowCommands::menuOpensWhereRightButtonIsReleased()
 namespace {
 
 enum class Trigger { MenuKey, ShiftF10, F10, KeyboardContextEvent, MouseContextEvent };
+// Where the pointer is: outside the window, over it, or over it without the
+// window having been told (as on Wayland before the pointer first enters the
+// window, while QCursor::pos() is stale).
+enum class Pointer { Elsewhere, Over, OverUnannounced };
 
 } // namespace
 
 void TestMainWindowCommands::keyboardOpensMenu_data()
 {
     QTest::addColumn<Trigger>("trigger");
-    QTest::addColumn<bool>("pointerOver");
+    QTest::addColumn<Pointer>("pointerAt");
     QTest::addColumn<bool>("opens");
-    QTest::newRow("context-menu key, pointer elsewhere") << Trigger::MenuKey << false << true;
-    QTest::newRow("context-menu key, pointer over the window") << Trigger::MenuKey << true << true;
-    QTest::newRow("Shift+F10, pointer elsewhere") << Trigger::ShiftF10 << false << true;
-    QTest::newRow("Shift+F10, pointer over the window") << Trigger::ShiftF10 << true << true;
-    QTest::newRow("F10 alone") << Trigger::F10 << false << false;
+    QTest::newRow("context-menu key, pointer elsewhere") << Trigger::MenuKey << Pointer::Elsewhere << true;
+    QTest::newRow("context-menu key, pointer over the window") << Trigger::MenuKey << Pointer::Over << true;
+    QTest::newRow("context-menu key, pointer never announced") << Trigger::MenuKey << Pointer::OverUnannounced << true;
+    QTest::newRow("Shift+F10, pointer elsewhere") << Trigger::ShiftF10 << Pointer::Elsewhere << true;
+    QTest::newRow("Shift+F10, pointer over the window") << Trigger::ShiftF10 << Pointer::Over << true;
+    QTest::newRow("Shift+F10, pointer never announced") << Trigger::ShiftF10 << Pointer::OverUnannounced << true;
+    QTest::newRow("F10 alone") << Trigger::F10 << Pointer::Elsewhere << false;
     // What a platform sends for the context-menu key besides the key press.
-    QTest::newRow("keyboard context-menu event") << Trigger::KeyboardContextEvent << false << true;
+    QTest::newRow("keyboard context-menu event") << Trigger::KeyboardContextEvent << Pointer::Elsewhere << true;
     // The right button's press: the menu waits for the release.
-    QTest::newRow("mouse context-menu event") << Trigger::MouseContextEvent << true << false;
+    QTest::newRow("mouse context-menu event") << Trigger::MouseContextEvent << Pointer::Over << false;
 }
 
 void TestMainWindowCommands::keyboardOpensMenu()
 {
     QFETCH(Trigger, trigger);
-    QFETCH(bool, pointerOver);
+    QFETCH(Pointer, pointerAt);
     QFETCH(bool, opens);
     FormUnderTest form;
     QVERIFY(form.sandbox.isValid());
     form.start();
-    const QPoint pointer = pointerOver ? form->mapToGlobal(QPoint(150, 90)) : form->frameGeometry().bottomRight()
-                                                                              + QPoint(40, 40);
+    const QPoint pointer = pointerAt == Pointer::Elsewhere ? form->frameGeometry().bottomRight() + QPoint(40, 40)
+                                                           : form->mapToGlobal(QPoint(150, 90));
     QCursor::setPos(pointer);
     QTRY_COMPARE(QCursor::pos(), pointer);
+    if (pointerAt != Pointer::Elsewhere)
+        QTRY_VERIFY(form->underMouse());
+    if (pointerAt == Pointer::OverUnannounced) {
+        // The window is told the pointer has left; QCursor::pos() still
+        // says it is over the window.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(form->windowHandle(), &leave);
+        QVERIFY(!form->underMouse());
+        QCOMPARE(QCursor::pos(), pointer);
+    }
+    const bool pointerOver = pointerAt == Pointer::Over;
 
     switch (trigger) {
     case Trigger::MenuKey:

@@ -26,6 +26,8 @@ private slots:
     void startWithStoredKind();
     void badStoredColourStopsStartUp_data();
     void badStoredColourStopsStartUp();
+    void firstPictureWaitsForTheSizeGivenLate_data();
+    void firstPictureWaitsForTheSizeGivenLate();
     void refreshFitsPictureToResizedWindow();
     void zeroHighClientAreaFails();
     void closingIsNeverRefused();
@@ -195,6 +197,44 @@ void TestMainWindowStart::badStoredColourStopsStartUp()
     form->N5->trigger();
     QCOMPARE(form->Image1->Picture().size(), form->size());
     QCOMPARE(form->Image1->Picture(), ExpectedPicture(kept, *form));
+}
+
+void TestMainWindowStart::firstPictureWaitsForTheSizeGivenLate_data()
+{
+    QTest::addColumn<bool>("sizeComes");
+    QTest::newRow("tiled after it shows") << true;
+    // As without a window manager: the picture comes after the wait.
+    QTest::newRow("no size ever comes") << false;
+}
+
+// A tiling window manager shows the window at the size it was built with, and
+// gives it its size after that.
+void TestMainWindowStart::firstPictureWaitsForTheSizeGivenLate()
+{
+    QFETCH(bool, sizeComes);
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.create();
+    form->setWindowState(Qt::WindowNoState);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.operator->()));
+    QCOMPARE(form->size(), TForm1::DesignClientSize);
+    QTest::qWait(50);
+    QVERIFY(!form->Image1->HasPicture());
+
+    const QSize given = sizeComes ? QSize(700, 520) : TForm1::DesignClientSize;
+    if (sizeComes)
+        form->resize(given);
+    QTRY_VERIFY(form->Image1->HasPicture());
+    const qint64 first = form->Image1->Picture().cacheKey();
+    QCOMPARE(form->Image1->Picture().size(), given);
+    QCOMPARE(form->Image1->Picture(), ExpectedPicture(FillOf(*form), *form));
+
+    // Once started, a resize keeps the picture until Refresh.
+    form->resize(600, 400);
+    QTRY_COMPARE(form->size(), QSize(600, 400));
+    QTest::qWait(50);
+    QCOMPARE(form->Image1->Picture().cacheKey(), first);
 }
 
 void TestMainWindowStart::refreshFitsPictureToResizedWindow()

@@ -42,7 +42,8 @@ private slots:
     void promptDefault_data();
     void promptDefault();
     void typesComeFromNamesAlone();
-    void fixedDialogShowsColumnsInFull();
+    void columnsShownInFull_data();
+    void columnsShownInFull();
 
 private:
     TSaveDialog makeDialog() const;
@@ -337,13 +338,23 @@ void TestSaveDialog::typesComeFromNamesAlone()
     QCOMPARE(waitingType, types.mimeTypeForName(QStringLiteral("application/octet-stream")).comment());
 }
 
-void TestSaveDialog::fixedDialogShowsColumnsInFull()
+void TestSaveDialog::columnsShownInFull_data()
 {
+    QTest::addColumn<bool>("sizable");
+    QTest::newRow("fixed size") << false;
+    QTest::newRow("sizable, at its first size") << true;
+}
+
+void TestSaveDialog::columnsShownInFull()
+{
+    QFETCH(bool, sizable);
     QFile picture(m_dir->filePath(QStringLiteral("a picture with a long name.BMP")));
     QVERIFY(picture.open(QIODevice::WriteOnly) && picture.write(QByteArray(714806, 'x')) > 0);
     picture.close();
     TSaveDialog dialog = makeDialog();
     dialog.Options = TSaveDialog::ofOverwritePrompt | TSaveDialog::ofCreatePrompt;
+    if (sizable)
+        dialog.Options |= TSaveDialog::ofEnableSizing;
     WhenModal(ModalOf<QFileDialog>(), [&](QWidget *w) {
         const auto close = qScopeGuard([w] { static_cast<QFileDialog *>(w)->reject(); });
         auto *tree = w->findChild<QTreeView *>(QStringLiteral("treeView"));

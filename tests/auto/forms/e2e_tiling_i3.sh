@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The start-up picture under a tiling window manager (i3 on a virtual screen):
+#   e2e_tiling_i3.sh CORVEL BMP_MATCHES_FILL
+# i3 tiles the window over the screen, whatever size it asks for; the first
+# picture fills the tile it is given, framed, with nothing of the window
+# showing around it. Every wait is bounded; every process it starts is ended
+# on the way out.
+set -euo pipefail
+program=$(realpath "$1")
+checker=$(realpath "$2")
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../../tools/xsession.sh"
+
+xsession_require Xvfb i3 xdotool xwininfo xprop import convert || exit 1
+trap xsession_stop EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+fill=(clRed clBlue 0)
+settings=$(mktemp)
+printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$settings"
+XSESSION_WM=(i3 -c "$here/i3.config")
+xsession_start 1280x800
+xsession_start_corvel "$program" "$settings"
+rm -f "$settings"
+
+main=""
+find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
+xsession_wait_until 30 find_main || fail "the main window did not appear"
+shot="$XSESSION_DIR/screen.png"
+client_painted() {
+  xsession_window_geometry "$main"
+  ((WIDTH > 378 && HEIGHT > 348)) &&
+    xsession_screenshot "$shot" && convert "$shot" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "BMP3:$XSESSION_DIR/client.bmp" &&
+    "$checker" "$XSESSION_DIR/client.bmp" "$WIDTH" "$HEIGHT" "${fill[@]}" "$WIDTH" "$HEIGHT" 2>/dev/null
+}
+xsession_wait_until 30 client_painted || {
+  "$checker" "$XSESSION_DIR/client.bmp" "$WIDTH" "$HEIGHT" "${fill[@]}" "$WIDTH" "$HEIGHT" || true
+  fail "the first picture does not fill the tiled client area ${WIDTH}x${HEIGHT}"
+}
+echo "tiled client area ${WIDTH}x${HEIGHT} at ${X},${Y}"
+echo "PASS"
