@@ -1,5 +1,6 @@
 #include "wallpaper/XDesktopWindows.h"
 
+#include "platform/MallocOwned.h"
 #include "wallpaper/XDisplay.h"
 
 #include <QList>
@@ -7,29 +8,14 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 namespace {
-
-template <typename T>
-std::unique_ptr<T, decltype(&std::free)> owned(T *reply)
-{
-    return {reply, &std::free};
-}
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    const auto reply =
-        owned(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
 
 // The 32-bit values of a window property of `type`.
 QList<quint32> values(xcb_connection_t *c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    const auto reply = owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr));
+    const auto reply = OwnMalloced(xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr));
     QList<quint32> found;
     if (!reply || reply->format != 32)
         return found;
@@ -40,7 +26,7 @@ QList<quint32> values(xcb_connection_t *c, xcb_window_t window, xcb_atom_t prope
 
 QList<xcb_window_t> childrenOf(xcb_connection_t *c, xcb_window_t window)
 {
-    const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+    const auto tree = OwnMalloced(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
     QList<xcb_window_t> children;
     if (tree) {
         const xcb_window_t *list = xcb_query_tree_children(tree.get());
@@ -52,18 +38,18 @@ QList<xcb_window_t> childrenOf(xcb_connection_t *c, xcb_window_t window)
 bool isViewable(xcb_connection_t *c, xcb_window_t window)
 {
     const auto attributes =
-        owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+        OwnMalloced(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 // The window's area in root window coordinates.
 QRect areaOf(xcb_connection_t *c, xcb_window_t window, xcb_window_t root)
 {
-    const auto geometry = owned(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    const auto geometry = OwnMalloced(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
     if (!geometry)
         return QRect();
     const auto place =
-        owned(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+        OwnMalloced(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
     if (!place)
         return QRect();
     return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
@@ -74,7 +60,7 @@ QString nameOf(xcb_connection_t *c, xcb_window_t window)
 {
     const QString id = QStringLiteral("window 0x%1").arg(window, 0, 16);
     const auto reply =
-        owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
+        OwnMalloced(xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
                                      nullptr));
     if (!reply || reply->format != 8)
         return id;
@@ -91,18 +77,18 @@ QString nameOf(xcb_connection_t *c, xcb_window_t window)
 bool XfceDesktopWindowExists(const XDisplay &display)
 {
     xcb_connection_t *c = display.connection();
-    const QList<quint32> named = values(c, display.rootWindow(), atom(c, "XFCE_DESKTOP_WINDOW"), XCB_ATOM_WINDOW);
+    const QList<quint32> named = values(c, display.rootWindow(), display.atom("XFCE_DESKTOP_WINDOW"), XCB_ATOM_WINDOW);
     if (named.isEmpty())
         return false;
-    return bool(owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, named.first()), nullptr)));
+    return bool(OwnMalloced(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, named.first()), nullptr)));
 }
 
 QString CoveringDesktopWindow(const XDisplay &display)
 {
     xcb_connection_t *c = display.connection();
     const xcb_window_t root = display.rootWindow();
-    const xcb_atom_t windowType = atom(c, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t desktopType = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
+    const xcb_atom_t windowType = display.atom("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktopType = display.atom("_NET_WM_WINDOW_TYPE_DESKTOP");
     const ScreenLayout layout = display.layout();
     // Top-level windows, and the clients inside a window manager's frames.
     QList<xcb_window_t> windows = childrenOf(c, root);

@@ -1,5 +1,7 @@
 #include "wallpaper/XDisplay.h"
 
+#include "platform/MallocOwned.h"
+
 #include "wallpaper/WallpaperError.h"
 
 #include <QList>
@@ -10,9 +12,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,15 +21,6 @@ namespace {
 
 // The largest block of picture rows sent in one request.
 constexpr qsizetype MaxBandBytes = 4 * 1024 * 1024;
-
-template <typename T>
-using XReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-XReply<T> owned(T *reply)
-{
-    return XReply<T>(reply, &std::free);
-}
 
 QString errorName(const xcb_generic_error_t &error)
 {
@@ -64,13 +55,13 @@ QString connectionFailure(int code)
 // Fails with what the X server answered to a checked request, if it refused it.
 void check(xcb_connection_t *connection, xcb_void_cookie_t cookie, const QString &what)
 {
-    if (const auto error = owned(xcb_request_check(connection, cookie)))
+    if (const auto error = OwnMalloced(xcb_request_check(connection, cookie)))
         throw EWallpaperError(QStringLiteral("the X server refused %1 (%2)").arg(what, errorName(*error)));
 }
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
-    const auto reply = owned(xcb_intern_atom_reply(
+    const auto reply = OwnMalloced(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name), nullptr));
     if (!reply)
         throw EWallpaperError(QStringLiteral("the X server gave no atom for %1").arg(QLatin1String(name)));
@@ -80,7 +71,7 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 // The pixmap a root window property names, or 0.
 xcb_pixmap_t pixmapProperty(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t property)
 {
-    const auto reply = owned(xcb_get_property_reply(
+    const auto reply = OwnMalloced(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_PIXMAP, 0, 1), nullptr));
     if (!reply || reply->type != XCB_ATOM_PIXMAP || reply->format != 32
         || xcb_get_property_value_length(reply.get()) != 4)
@@ -104,10 +95,10 @@ struct PublishedPixmaps {
 // window, nor gone).
 std::optional<QSize> pixmapSize(xcb_connection_t *connection, const xcb_screen_t &screen, xcb_pixmap_t id)
 {
-    const auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const auto geometry = OwnMalloced(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry || geometry->root != screen.root || geometry->depth != screen.root_depth)
         return std::nullopt;
-    if (owned(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr)))
+    if (OwnMalloced(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr)))
         return std::nullopt;
     return QSize(geometry->width, geometry->height);
 }
@@ -139,12 +130,12 @@ QList<QRect> randrMonitors(xcb_connection_t *connection, xcb_window_t root, qsiz
     const xcb_query_extension_reply_t *randr = xcb_get_extension_data(connection, &xcb_randr_id);
     if (!randr || !randr->present)
         return monitors;
-    const auto version = owned(
+    const auto version = OwnMalloced(
         xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
     if (!version || (version->major_version == 1 && version->minor_version < 5))
         return monitors;
     const auto reply =
-        owned(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
+        OwnMalloced(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
     if (!reply)
         return monitors;
     for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
@@ -278,9 +269,9 @@ void XDisplay::setRootPicture(const RowSource &rows)
     for (const xcb_void_cookie_t cookie : puts)
         check(c, cookie, QStringLiteral("the picture's rows"));
 
-    const xcb_atom_t rootPixmapId = atom(c, "_XROOTPMAP_ID");
-    const xcb_atom_t setRootPixmapId = atom(c, "ESETROOT_PMAP_ID");
-    const xcb_atom_t ownRecord = atom(c, OwnRecordName);
+    const xcb_atom_t rootPixmapId = atom("_XROOTPMAP_ID");
+    const xcb_atom_t setRootPixmapId = atom("ESETROOT_PMAP_ID");
+    const xcb_atom_t ownRecord = atom(OwnRecordName);
     // No other client changes the root window's background between our
     // reading of the old pixmap and the publishing of the new one.
     xcb_grab_server(c);
@@ -310,8 +301,13 @@ void XDisplay::setRootPicture(const RowSource &rows)
     for (const auto &[cookie, what] : published)
         check(c, cookie, what);
     if (kill)
-        owned(xcb_request_check(c, *kill));
-    const auto sync = owned(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        OwnMalloced(xcb_request_check(c, *kill));
+    const auto sync = OwnMalloced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!sync || xcb_connection_has_error(c))
         throw EWallpaperError(QStringLiteral("the connection to the X display %1 was lost").arg(m_name));
+}
+
+quint32 XDisplay::atom(const char *name) const
+{
+    return ::atom(m_connection, name);
 }

@@ -40,6 +40,9 @@ public:
     // For the other readers of the display (XDesktopWindows).
     xcb_connection_t *connection() const { return m_connection; }
     quint32 rootWindow() const;
+    // The atom of name, made when the server has none yet. Fails with
+    // EWallpaperError.
+    quint32 atom(const char *name) const;
 
 private:
     XPixelFormat rootFormat() const;
