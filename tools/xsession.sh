@@ -17,6 +17,20 @@ xsession_wait_until() {
   done
 }
 
+# xsession_test_start: what a test script starts with: a scratch folder in
+# $work, removed with the session's processes on exit; `fail MESSAGE` (a
+# script may define its own after this) and `step MESSAGE`.
+xsession_test_start() {
+  work=$(mktemp -d)
+  trap _xsession_test_end EXIT
+  fail() { echo "FAIL: $*" >&2; exit 1; }
+  step() { echo "-- $*"; }
+}
+_xsession_test_end() {
+  xsession_stop
+  rm -rf "$work"
+}
+
 # Starts a process in the background and remembers it for xsession_stop.
 xsession_spawn() {
   "$@" &

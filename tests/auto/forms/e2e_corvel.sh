@@ -24,12 +24,7 @@ source "$root/tools/xsession.sh"
 
 xsession_require Xvfb openbox xdotool xwininfo xprop import convert compare || exit 1
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
+xsession_test_start
 
 fail() {
   echo "FAIL: $*" >&2
@@ -39,11 +34,9 @@ fail() {
   done
   exit 1
 }
-step() { echo "-- $*"; }
 
 screen_width=1280
 screen_height=800
-work=$(mktemp -d)
 cp "$program" "$work/corvel"
 # A bottom corner kind: its ramp spreads over the window's outer width and
 # height.

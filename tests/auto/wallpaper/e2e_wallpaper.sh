@@ -24,20 +24,11 @@ source "$root/tools/xsession.sh"
 
 xsession_require Xvfb openbox xdotool xprop xrandr xrestop import compare dbus-daemon || exit 1
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+xsession_test_start
 
 screen_width=1024
 screen_height=640
 repeats=20
-work=$(mktemp -d)
 
 # The program and the tool run from a folder of their own with its own
 # Corvel.ini; the background's file goes to a data folder of the test's own.

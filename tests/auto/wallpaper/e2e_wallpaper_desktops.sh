@@ -29,19 +29,10 @@ source "$root/tools/xsession.sh"
 
 xsession_require Xvfb openbox gdbus gsettings xdotool compare dbus-daemon || exit 1
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+xsession_test_start
 
 screen_width=800
 screen_height=600
-work=$(mktemp -d)
 mkdir -p "$work/bin"
 cp "$render" "$work/bin/corvel-render"
 cp "$render_module" "$work/bin/"

@@ -22,18 +22,9 @@ source "$root/tools/xsession.sh"
 
 xsession_require Xvfb openbox xprop xrestop strace || exit 1
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+xsession_test_start
 
 repeats=20
-work=$(mktemp -d)
 mkdir -p "$work/bin" "$work/data"
 cp "$render" "$work/bin/corvel-render"
 cp "$render_module" "$work/bin/"

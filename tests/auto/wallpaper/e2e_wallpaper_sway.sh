@@ -15,19 +15,10 @@ source "$root/tools/xsession.sh"
 
 xsession_require sway swaybg grim setpriv compare identify || exit 1
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+xsession_test_start
 
 width=1024
 height=640
-work=$(mktemp -d)
 chmod 755 "$work"
 user=65534
 home="$work/home"

@@ -18,19 +18,10 @@ source "$root/tools/xsession.sh"
 
 xsession_require Xvfb xfwm4 xfdesktop xfconf-query gdbus xdotool xprop import compare dbus-daemon || exit 1
 
-work=""
-cleanup() {
-  xsession_stop
-  [ -z "$work" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-step() { echo "-- $*"; }
+xsession_test_start
 
 screen_width=1024
 screen_height=640
-work=$(mktemp -d)
 mkdir -p "$work/bin" "$work/home/.config"
 cp "$program" "$work/bin/corvel"
 cp "$render" "$work/bin/corvel-render"
