@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 
@@ -135,12 +136,27 @@ void TestMainWindowSmoothing::choicePaintsTheWindowAndIsKept()
     QCOMPARE(form.sandbox.settings(), QByteArray("[WALL]\nTopColor=$00204060\nBottomColor=$00284868\n"
                                                  "Orientation=0\nBlend=oklab\nDither=1\n"));
 
+    // "Сохранить в файл" writes the smooth picture.
+    SeenMessage create;
+    bool ready = false;
+    AnswerMessageBox(create, QStringLiteral("Yes"));
+    AnswerFileDialog(QStringLiteral("smooth"));
+    WhenModal(ModalOf<QMessageBox>(QStringLiteral("Corvel")), [&](QWidget *box) {
+        ready = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    form->N6->trigger();
+    QVERIFY(ready);
+    QCOMPARE(differenceFrom(expectedWindowPicture(*form, Smoothest),
+                            QImageReader(form.sandbox.path(QStringLiteral("smooth.BMP"))).read()),
+             QString());
+
     choose(*form, TSmoothing{BlendSpace::Linear, false});
     QCOMPARE(differenceFrom(expectedWindowPicture(*form, {BlendSpace::Linear, false}), form->Image1->Picture()),
              QString());
     choose(*form, TSmoothing());
     QCOMPARE(differenceFrom(plain, form->Image1->Picture()), QString());
-    QVERIFY(form.sandbox.settings().endsWith("Blend=srgb\nDither=0\n"));
+    QVERIFY(form.sandbox.settings().contains("\nBlend=srgb\nDither=0\n"));
 
     // A new start takes the stored choice.
     choose(*form, Smoothest);
