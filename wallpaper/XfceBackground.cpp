@@ -51,6 +51,10 @@ void SetXfceBackground(const QDBusConnection &bus, const QString &file)
         // The style first: the new picture is drawn once, already fitted.
         setProperty(bus, match.captured(1) + QStringLiteral("/image-style"), ZoomedStyle);
         setProperty(bus, *it, file);
+        // xfdesktop draws what xfconf keeps: the name read back is what it got.
+        const QDBusMessage stored = xfconfCall(bus, QStringLiteral("GetProperty"), {DesktopChannel, *it});
+        if (qdbus_cast<QDBusVariant>(stored.arguments().value(0)).variant().toString() != file)
+            throw EWallpaperError(QStringLiteral("xfconf did not keep %1 as %2").arg(file, *it));
         ++set;
     }
     if (set == 0)
