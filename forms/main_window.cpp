@@ -68,6 +68,7 @@ TForm1::TForm1()
     m_resizeDeadline.setSingleShot(true);
     m_resizeDeadline.setInterval(ResizeWait);
     connect(&m_resizeDeadline, &QTimer::timeout, this, &TForm1::runWhenResized);
+    connect(&m_wallpaperRequests, &WallpaperRequests::ended, this, &TForm1::wallpaperEnded);
 
     SD1.Filter = QStringLiteral("BMP-файлы|*.BMP");
     SD1.DefaultExt = QStringLiteral("BMP");
@@ -243,20 +244,27 @@ void TForm1::N6Click()
 void TForm1::N10Click()
 {
     SetCursor(*this, TCursor::crHourGlass);
-    TApplication::ProcessMessages();
-    const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
-    TWallpaperResult result = TWallpaperResult::Cancelled;
-    try {
-        result = SetWallpaper(wallpaperJob(*this, Fill(), Smoothing));
-    } catch (const EWallpaperError &error) {
+    m_wallpaperRequests.start(wallpaperJob(*this, Fill(), Smoothing));
+}
+
+void TForm1::wallpaperEnded(TWallpaperResult result, std::exception_ptr failure)
+{
+    if (!m_wallpaperRequests.waiting())
         SetCursor(*this, TCursor::crDefault);
-        TApplication::ShowException(WallpaperFailureText(error));
-        return;
-    }
-    SetCursor(*this, TCursor::crDefault);
-    // A cancel in the desktop's own dialog is the user's answer, not a failure.
-    if (result == TWallpaperResult::Set)
-        ShowMessage(DoneMessage);
+    Guarded([&] {
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const EWallpaperError &error) {
+                TApplication::ShowException(WallpaperFailureText(error));
+                return;
+            }
+        }
+        // A cancel in the desktop's own dialog is the user's answer, not a
+        // failure.
+        if (result == TWallpaperResult::Set)
+            ShowMessage(DoneMessage);
+    });
 }
 
 bool TForm1::TitleBarShown() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/WallpaperRequests.h"
 #include "painter/FillSettings.h"
 #include "painter/Smoothing.h"
 #include "widgets/SaveDialog.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 
 class QAction;
@@ -67,7 +69,8 @@ public:
     void N6Click();
     // Paints the fill at the screen's size, as the window shows it
     // full-screen with its title bar hidden, and makes it the desktop
-    // background.
+    // background. The window goes on while the desktop takes it; its answer
+    // is shown when it comes.
     void N10Click();
     // Stores smoothing and repaints the picture with it, as Обновить does.
     void SetSmoothing(const TSmoothing &smoothing);
@@ -115,12 +118,15 @@ private:
     // Opens the popup menu at the pointer when the window knows it is over
     // it (the pointer has entered it), else at the window's centre.
     void PopupFromKeyboard();
+    // Tells how a desktop background request went.
+    void wallpaperEnded(TWallpaperResult result, std::exception_ptr failure);
 
     static constexpr std::chrono::milliseconds ResizeWait{1000};
 
     std::function<void()> m_onExposed;
     std::function<void()> m_onResized;
     QTimer m_resizeDeadline;
+    WallpaperRequests m_wallpaperRequests;
 };
 
 extern TForm1 *Form1;

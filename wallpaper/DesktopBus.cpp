@@ -2,6 +2,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
+#include <QMutex>
 
 namespace {
 
@@ -27,6 +28,9 @@ QDBusConnection DesktopBus(QString &whyNot)
         return QDBusConnection(QString());
     }
     const QString name = QStringLiteral("corvel-wallpaper ") + address;
+    // Requests on other threads may reach for the bus at the same time.
+    static QMutex connecting;
+    const QMutexLocker locker(&connecting);
     const QDBusConnection existing(name);
     if (existing.isConnected())
         return existing;

@@ -5,7 +5,8 @@
 
 // The session's own bus: $DBUS_SESSION_BUS_ADDRESS, else the bus in
 // $XDG_RUNTIME_DIR; no bus is started for us. The connection is made on first
-// use and kept until the program ends. Not connected when there is none;
+// use, from any thread, and kept until the program ends. Not connected when
+// there is none;
 // whyNot then says why.
 QDBusConnection DesktopBus(QString &whyNot);
 

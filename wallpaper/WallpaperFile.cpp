@@ -7,22 +7,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSet>
 
 namespace {
 
-// The files of the requests of this program not yet answered.
-QSet<QString> &pendingFiles()
-{
-    static QSet<QString> pending;
-    return pending;
-}
+// The files of this program's requests not yet answered. Requests may run on
+// threads of their own: used only with pendingLock held.
+QMutex pendingLock;
+QSet<QString> pendingFiles;
 
 QString freeName()
 {
     for (int n = 1;; ++n) {
         const QString path = DataDir() + QStringLiteral("wallpaper-%1.png").arg(n);
-        if (!QFileInfo::exists(path) && !pendingFiles().contains(path))
+        if (!QFileInfo::exists(path) && !pendingFiles.contains(path))
             return path;
     }
 }
@@ -32,19 +31,24 @@ QString freeName()
 WallpaperFile::WallpaperFile(QSize size, const RowSource &rows)
 {
     MakeDataDir();
-    m_path = freeName();
-    pendingFiles().insert(m_path);
+    {
+        const QMutexLocker locker(&pendingLock);
+        m_path = freeName();
+        pendingFiles.insert(m_path);
+    }
     try {
         SavePngFile(m_path, size.width(), size.height(), rows);
     } catch (const Exception &error) {
-        pendingFiles().remove(m_path);
+        const QMutexLocker locker(&pendingLock);
+        pendingFiles.remove(m_path);
         throw EWallpaperError(QStringLiteral("the picture could not be saved: %1").arg(error.Message()));
     }
 }
 
 WallpaperFile::~WallpaperFile()
 {
-    pendingFiles().remove(m_path);
+    const QMutexLocker locker(&pendingLock);
+    pendingFiles.remove(m_path);
     if (!m_kept)
         QFile::remove(m_path);
 }
@@ -52,11 +56,12 @@ WallpaperFile::~WallpaperFile()
 void WallpaperFile::keep()
 {
     m_kept = true;
-    pendingFiles().remove(m_path);
+    const QMutexLocker locker(&pendingLock);
+    pendingFiles.remove(m_path);
     const QDir dir(DataDir());
     for (const QString &name : dir.entryList({QStringLiteral("wallpaper-*.png")}, QDir::Files)) {
         const QString path = dir.filePath(name);
-        if (path != m_path && !pendingFiles().contains(path))
+        if (path != m_path && !pendingFiles.contains(path))
             QFile::remove(path);
     }
 }

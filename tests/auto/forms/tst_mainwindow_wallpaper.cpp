@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMessageBox>
@@ -32,6 +34,7 @@ private slots:
     void nothingToTakeThePicture_data();
     void nothingToTakeThePicture();
     void unansweredRequestsEndAndKeepTheirFiles();
+    void closingTheWindowEndsAWaitingRequest();
 };
 
 namespace {
@@ -123,8 +126,10 @@ void TestMainWindowWallpaper::portalAnswers()
     QList<SeenMessage> shown;
     AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
     form->N10->trigger();
-    QTRY_COMPARE(shown.size(), set || !error.isEmpty() ? 1 : 0);
-    QTest::qWait(50);
+    // The window goes on while the desktop answers: the request has ended
+    // when the cursor is back, and it tells its answer on the way.
+    QCOMPARE(form->cursor().shape(), Qt::WaitCursor);
+    QTRY_COMPARE(form->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(shown.size(), set || !error.isEmpty() ? 1 : 0);
     if (set) {
         QCOMPARE(shown[0].text, QStringLiteral("Готово ..."));
@@ -133,7 +138,6 @@ void TestMainWindowWallpaper::portalAnswers()
         QCOMPARE(shown[0].text, error);
         QCOMPARE(shown[0].icon, int(QMessageBox::Critical));
     }
-    QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(form->Image1->Picture().cacheKey(), picture);
 
     // The portal got the picture at the primary screen's size, to be the
@@ -267,6 +271,35 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
     QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
     // Nothing left behind.
     QCOMPARE(filesIn(dataDir), QStringList());
+}
+
+void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
+{
+    // The whole two minutes to wait, unless the window ends the request.
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    QVERIFY(bus.startPortal(QStringLiteral("never")));
+    // The data folder outlives the window's own sandbox.
+    const Sandbox home;
+    QVERIFY(home.isValid());
+    const PrivateSession session(home, bus);
+    const QString dataDir = session.dataDir(home);
+    QList<SeenMessage> shown;
+    QElapsedTimer closing;
+    {
+        FormUnderTest form;
+        QVERIFY(form.sandbox.isValid());
+        form.start();
+        AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+        form->N10->trigger();
+        QTRY_VERIFY(QFileInfo::exists(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png"))));
+        QCOMPARE(filesIn(dataDir), QStringList{"wallpaper-1.png"});
+        closing.start();
+    }
+    QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(filesIn(dataDir), QStringList());
+    QTest::qWait(100);
+    QVERIFY(shown.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowWallpaper)

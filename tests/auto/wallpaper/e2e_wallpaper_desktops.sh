@@ -8,7 +8,8 @@
 #   the fill's pixels; denied, the clear message that says how to allow it
 #   again (and that command works), status 1, nothing left behind; the access
 #   dialog left open, the bounded wait ends with its message, in corvel-render
-#   and in the program, which goes on.
+#   and in the program, which goes on: a second request made meanwhile leaves
+#   the first one's picture alone, and each ends with its own message.
 # - Without a portal on the bus, GNOME's, Cinnamon's and MATE's own keys
 #   through dconf: each names the background's file, which has the fill's
 #   pixels; with dconf's service out of reach, a clear error rather than a
@@ -184,28 +185,40 @@ echo "  ended after $((SECONDS - start)) s"
   || fail "the bounded wait is not said"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
 
-step "GNOME, the access dialog left open: the program"
+step "GNOME, the access dialog left open: the program, and a second request meanwhile"
 main=""
 find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
-xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb CORVEL_PORTAL_WAIT=6 "$work/bin/corvel"
+xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb CORVEL_PORTAL_WAIT=8 "$work/bin/corvel"
 CORVEL_PID=${XSESSION_PIDS[-1]}
 xsession_wait_until 30 find_main || fail "the main window did not appear"
 choose_item() { xsession_choose_from_menu "$main" "$1" || fail "the popup menu did not open for $1"; }
 choose_item wallpaper
 xsession_wait_until 10 dialog_open || fail "the access dialog did not open"
-# The access dialog keeps the focus it takes: the box is found by its title.
-box=""
+first_file=$(find "$XDG_DATA_HOME" -name 'wallpaper-*.png')
+[ -n "$first_file" ] || fail "the first request has no picture"
+cp "$first_file" "$work/first.png"
+# The window goes on meanwhile: a second request from the menu.
+xdotool windowactivate --sync "$main"
+choose_item wallpaper
+two_waiting() { [ "$(pictures_left)" -eq 2 ]; }
+xsession_wait_until 10 two_waiting || fail "$(pictures_left) pictures while two requests wait, not 2"
+cmp -s "$first_file" "$work/first.png" || fail "the second request touched the first one's picture"
+# The access dialog keeps the focus it takes: the boxes are found by their
+# title, one for each request as its wait ends.
 boxes() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$CORVEL_PID" 2>/dev/null); do
     [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Corvel ] || echo "$w"
   done
 }
-box_shown() { box=$(boxes | head -n1); [ -n "$box" ]; }
-box_closed() { ! boxes | grep -qx "$box"; }
-xsession_wait_until 20 box_shown || fail "no message when the request ended"
-xdotool windowactivate --sync "$box" key Return
-xsession_wait_until 10 box_closed || fail "the message did not close"
+for request in first second; do
+  box=""
+  box_shown() { box=$(boxes | head -n1); [ -n "$box" ]; }
+  box_closed() { ! boxes | grep -qx "$box"; }
+  xsession_wait_until 20 box_shown || fail "no message when the $request request ended"
+  xdotool windowactivate --sync "$box" key Return
+  xsession_wait_until 10 box_closed || fail "the $request request's message did not close"
+done
 xdotool windowactivate --sync "$main"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
 choose_item close
