@@ -53,4 +53,195 @@ Do you want to create it?</source>
 Создать этот файл?</translation>
     </message>
 </context>
+<context>
+    <name>WallpaperTexts</name>
+    <message>
+        <source>there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)</source>
+        <translation>нет сеансовой шины D-Bus (не задана переменная DBUS_SESSION_BUS_ADDRESS)</translation>
+    </message>
+    <message>
+        <source>the session bus cannot be reached (%1)</source>
+        <translation>сеансовая шина D-Bus недоступна (%1)</translation>
+    </message>
+    <message>
+        <source>the settings schema %1 is not installed</source>
+        <translation>схема настроек %1 не установлена</translation>
+    </message>
+    <message>
+        <source>nothing stores the desktop&apos;s settings here (GSettings has only its %1; dconf is missing)</source>
+        <translation>настройки рабочего стола здесь некому хранить (у GSettings есть только %1; нет dconf)</translation>
+    </message>
+    <message>
+        <source>the settings of %1 cannot be changed (they are locked)</source>
+        <translation>настройки %1 нельзя изменить (они заблокированы)</translation>
+    </message>
+    <message>
+        <source>%1 %2 did not keep the new picture (the settings service, dconf, did not store it)</source>
+        <translation>%1 %2 не сохранил новый рисунок (служба настроек dconf его не записала)</translation>
+    </message>
+    <message>
+        <source>Plasma&apos;s shell did not take the wallpaper script: %1</source>
+        <translation>оболочка Plasma не приняла сценарий смены обоев: %1</translation>
+    </message>
+    <message>
+        <source>(XDG_CURRENT_DESKTOP is not set)</source>
+        <translation>(переменная XDG_CURRENT_DESKTOP не задана)</translation>
+    </message>
+    <message>
+        <source>sway&apos;s IPC socket %1 cannot be reached: %2</source>
+        <translation>сокет IPC sway %1 недоступен: %2</translation>
+    </message>
+    <message>
+        <source>sway&apos;s IPC socket gave no answer: %1</source>
+        <translation>сокет IPC sway не ответил: %1</translation>
+    </message>
+    <message>
+        <source>sway lists no active output</source>
+        <translation>sway не сообщает ни одного включённого экрана</translation>
+    </message>
+    <message>
+        <source>sway did not set the background: %1</source>
+        <translation>sway не установил фон: %1</translation>
+    </message>
+    <message>
+        <source>sway gave no answer to its output command</source>
+        <translation>sway не ответил на команду output</translation>
+    </message>
+    <message>
+        <source>its desktop portal and bus: %1</source>
+        <translation>его портал рабочего стола и шина D-Bus: %1</translation>
+    </message>
+    <message>
+        <source>its desktop portal: no backend made for it offers the wallpaper interface</source>
+        <translation>его портал рабочего стола: ни одна его реализация для этого рабочего стола не предлагает смену обоев</translation>
+    </message>
+    <message>
+        <source>its desktop portal: %1</source>
+        <translation>его портал рабочего стола: %1</translation>
+    </message>
+    <message>
+        <source>sway&apos;s IPC: SWAYSOCK names no running sway</source>
+        <translation>IPC sway: SWAYSOCK не указывает на запущенный sway</translation>
+    </message>
+    <message>
+        <source>the X root window: %1</source>
+        <translation>корневое окно X: %1</translation>
+    </message>
+    <message>
+        <source>the picture could not be saved: %1</source>
+        <translation>рисунок не удалось сохранить: %1</translation>
+    </message>
+    <message>
+        <source>no desktop portal on the session bus offers %1</source>
+        <translation>ни один портал рабочего стола на сеансовой шине не предлагает %1</translation>
+    </message>
+    <message>
+        <source>the session bus cannot pass the picture&apos;s file to the desktop portal</source>
+        <translation>сеансовая шина не может передать файл рисунка порталу рабочего стола</translation>
+    </message>
+    <message>
+        <source>the desktop portal&apos;s answer cannot be listened for (%1)</source>
+        <translation>ответ портала рабочего стола нельзя дождаться (%1)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened for the desktop portal</source>
+        <translation>файл %1 не удалось открыть для портала рабочего стола</translation>
+    </message>
+    <message>
+        <source>the desktop portal refused the picture: %1</source>
+        <translation>портал рабочего стола отказался принять рисунок: %1</translation>
+    </message>
+    <message>
+        <source>the desktop portal went away before it answered</source>
+        <translation>портал рабочего стола завершился, не ответив</translation>
+    </message>
+    <message>
+        <source>the desktop portal answered that it could not set the picture (response %1)</source>
+        <translation>портал рабочего стола ответил, что не смог установить рисунок (ответ %1)</translation>
+    </message>
+    <message>
+        <source>X error %1</source>
+        <translation>ошибка X %1</translation>
+    </message>
+    <message>
+        <source>an extension it needs is missing</source>
+        <translation>нет нужного расширения</translation>
+    </message>
+    <message>
+        <source>there is not enough memory</source>
+        <translation>недостаточно памяти</translation>
+    </message>
+    <message>
+        <source>a request was too long</source>
+        <translation>запрос слишком длинный</translation>
+    </message>
+    <message>
+        <source>the display name cannot be read</source>
+        <translation>имя дисплея не удалось разобрать</translation>
+    </message>
+    <message>
+        <source>the display has no such screen</source>
+        <translation>у дисплея нет такого экрана</translation>
+    </message>
+    <message>
+        <source>it cannot be reached, or it refused the connection</source>
+        <translation>он недоступен или отказал в соединении</translation>
+    </message>
+    <message>
+        <source>the X server refused %1 (%2)</source>
+        <translation>X-сервер отказал: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>the X server gave no atom for %1</source>
+        <translation>X-сервер не выдал атом для %1</translation>
+    </message>
+    <message>
+        <source>the session runs on Wayland</source>
+        <translation>сеанс работает в Wayland</translation>
+    </message>
+    <message>
+        <source>there is no X display (DISPLAY is not set)</source>
+        <translation>нет дисплея X (переменная DISPLAY не задана)</translation>
+    </message>
+    <message>
+        <source>the X display %1 cannot be opened: %2</source>
+        <translation>дисплей X %1 не удалось открыть: %2</translation>
+    </message>
+    <message>
+        <source>the X display %1 has a root window of %2-bit colour, which is not true colour at 8, 16, 24 or 32 bits a pixel</source>
+        <translation>у дисплея X %1 корневое окно с %2-битным цветом, а не полноцветное с 8, 16, 24 или 32 битами на точку</translation>
+    </message>
+    <message>
+        <source>a %1x%2 picture for the root window</source>
+        <translation>рисунок %1x%2 для корневого окна</translation>
+    </message>
+    <message>
+        <source>the picture&apos;s rows</source>
+        <translation>строки рисунка</translation>
+    </message>
+    <message>
+        <source>the root window&apos;s pixmap properties</source>
+        <translation>свойства рисунка корневого окна</translation>
+    </message>
+    <message>
+        <source>the root window&apos;s background</source>
+        <translation>фон корневого окна</translation>
+    </message>
+    <message>
+        <source>the connection to the X display %1 was lost</source>
+        <translation>соединение с дисплеем X %1 потеряно</translation>
+    </message>
+    <message>
+        <source>xfconf did not do %1: %2</source>
+        <translation>xfconf не выполнил %1: %2</translation>
+    </message>
+    <message>
+        <source>xfconf did not keep %1 as %2</source>
+        <translation>xfconf не сохранил %1 в %2</translation>
+    </message>
+    <message>
+        <source>xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)</source>
+        <translation>xfconf не знает ни одного фона xfdesktop (нет last-image в /backdrop канала %1)</translation>
+    </message>
+</context>
 </TS>

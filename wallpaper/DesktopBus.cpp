@@ -1,5 +1,7 @@
 #include "wallpaper/DesktopBus.h"
 
+#include "wallpaper/WallpaperError.h"
+
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
 #include <QMutex>
@@ -24,7 +26,7 @@ QDBusConnection DesktopBus(QString &whyNot)
 {
     const QString address = sessionBusAddress();
     if (address.isEmpty()) {
-        whyNot = QStringLiteral("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
+        whyNot = WallpaperTexts::tr("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
         return QDBusConnection(QString());
     }
     const QString name = QStringLiteral("corvel-wallpaper ") + address;
@@ -38,7 +40,7 @@ QDBusConnection DesktopBus(QString &whyNot)
     QDBusConnection::disconnectFromBus(name);
     QDBusConnection bus = QDBusConnection::connectToBus(address, name);
     if (!bus.isConnected())
-        whyNot = QStringLiteral("the session bus cannot be reached (%1)").arg(bus.lastError().message());
+        whyNot = WallpaperTexts::tr("the session bus cannot be reached (%1)").arg(bus.lastError().message());
     return bus;
 }
 

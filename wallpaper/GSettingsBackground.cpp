@@ -38,13 +38,14 @@ void SetGSettingsBackground(const BackgroundKeys &keys, const QString &file)
     const std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
         source ? g_settings_schema_source_lookup(source, keys.Schema, TRUE) : nullptr);
     if (!schema)
-        throw EWallpaperError(QStringLiteral("the settings schema %1 is not installed").arg(schemaName));
+        throw EWallpaperError(WallpaperTexts::tr("the settings schema %1 is not installed").arg(schemaName));
     GSettingsBackend *backend = g_settings_backend_get_default();
     const QString backendType = QString::fromLatin1(G_OBJECT_TYPE_NAME(backend));
     if (backendType == QLatin1String("GMemorySettingsBackend") || backendType == QLatin1String("GNullSettingsBackend"))
-        throw EWallpaperError(QStringLiteral("nothing stores the desktop's settings here (GSettings has only its %1; "
-                                             "dconf is missing)")
-                                  .arg(backendType));
+        throw EWallpaperError(
+            WallpaperTexts::tr("nothing stores the desktop's settings here (GSettings has only its %1; "
+                               "dconf is missing)")
+                .arg(backendType));
     const std::unique_ptr<GSettings, GObjectUnref> settings(g_settings_new_full(schema.get(), backend, nullptr));
 
     const QString picture = keys.PictureAsUri ? QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) : file;
@@ -56,12 +57,13 @@ void SetGSettingsBackground(const BackgroundKeys &keys, const QString &file)
     for (const char *key : pictureKeys)
         accepted = accepted && g_settings_set_string(settings.get(), key, value.constData());
     if (!accepted)
-        throw EWallpaperError(QStringLiteral("the settings of %1 cannot be changed (they are locked)").arg(schemaName));
+        throw EWallpaperError(
+            WallpaperTexts::tr("the settings of %1 cannot be changed (they are locked)").arg(schemaName));
     g_settings_sync();
     for (const char *key : pictureKeys) {
         if (storedString(settings.get(), key) != picture)
-            throw EWallpaperError(QStringLiteral("%1 %2 did not keep the new picture (the settings service, "
-                                                 "dconf, did not store it)")
+            throw EWallpaperError(WallpaperTexts::tr("%1 %2 did not keep the new picture (the settings service, "
+                                                     "dconf, did not store it)")
                                       .arg(schemaName, QLatin1String(key)));
     }
 }

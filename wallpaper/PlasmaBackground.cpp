@@ -32,6 +32,6 @@ void SetPlasmaBackground(const QDBusConnection &bus, const QString &file)
     call << PlasmaWallpaperScript(file);
     const QDBusMessage reply = bus.call(call);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        throw EWallpaperError(QStringLiteral("Plasma's shell did not take the wallpaper script: %1")
-                                  .arg(reply.errorMessage()));
+        throw EWallpaperError(
+            WallpaperTexts::tr("Plasma's shell did not take the wallpaper script: %1").arg(reply.errorMessage()));
 }

@@ -2,6 +2,7 @@
 
 #include "wallpaper/DesktopBus.h"
 #include "wallpaper/SwayIpc.h"
+#include "wallpaper/WallpaperError.h"
 #include "wallpaper/XDesktopWindows.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool anyOwned(const QDBusConnection &bus, const QStringList &busNames)
 
 QString RunningDesktop::shownName() const
 {
-    return Names.isEmpty() ? QStringLiteral("(XDG_CURRENT_DESKTOP is not set)") : Names.join(u':');
+    return Names.isEmpty() ? WallpaperTexts::tr("(XDG_CURRENT_DESKTOP is not set)") : Names.join(u':');
 }
 
 RunningDesktop FindRunningDesktop(const QDBusConnection &bus, const XDisplay *display)

@@ -45,7 +45,7 @@ SwayIpc::SwayIpc()
     m_socket.connectToServer(socketPath());
     if (!m_socket.waitForConnected(IpcTimeoutMs))
         throw EWallpaperError(
-            QStringLiteral("sway's IPC socket %1 cannot be reached: %2").arg(socketPath(), m_socket.errorString()));
+            WallpaperTexts::tr("sway's IPC socket %1 cannot be reached: %2").arg(socketPath(), m_socket.errorString()));
 }
 
 QJsonDocument SwayIpc::request(quint32 type, const QByteArray &payload)
@@ -56,7 +56,7 @@ QJsonDocument SwayIpc::request(quint32 type, const QByteArray &payload)
     message.append(payload);
     m_socket.write(message);
     const auto lost = [this] {
-        return EWallpaperError(QStringLiteral("sway's IPC socket gave no answer: %1").arg(m_socket.errorString()));
+        return EWallpaperError(WallpaperTexts::tr("sway's IPC socket gave no answer: %1").arg(m_socket.errorString()));
     };
     if (!m_socket.waitForBytesWritten(IpcTimeoutMs))
         throw lost();
@@ -88,7 +88,7 @@ QSize SwayIpc::outputSize()
             size = outputSize;
     }
     if (size.isEmpty())
-        throw EWallpaperError(QStringLiteral("sway lists no active output"));
+        throw EWallpaperError(WallpaperTexts::tr("sway lists no active output"));
     return size;
 }
 
@@ -97,9 +97,9 @@ void SwayIpc::setBackground(const QString &file)
     const QJsonDocument answer = request(RunCommand, "output * bg " + quoted(file) + " fill");
     for (const QJsonValue result : answer.array()) {
         if (!result[QStringLiteral("success")].toBool())
-            throw EWallpaperError(QStringLiteral("sway did not set the background: %1")
+            throw EWallpaperError(WallpaperTexts::tr("sway did not set the background: %1")
                                       .arg(result[QStringLiteral("error")].toString()));
     }
     if (answer.array().isEmpty())
-        throw EWallpaperError(QStringLiteral("sway gave no answer to its output command"));
+        throw EWallpaperError(WallpaperTexts::tr("sway gave no answer to its output command"));
 }

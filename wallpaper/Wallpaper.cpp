@@ -133,9 +133,9 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
 
         QStringList tried;
         if (!bus.isConnected()) {
-            tried << QStringLiteral("its desktop portal and bus: %1").arg(noBus);
+            tried << WallpaperTexts::tr("its desktop portal and bus: %1").arg(noBus);
         } else if (!OwnPortalOffersWallpaper(desktop.Names)) {
-            tried << QStringLiteral("its desktop portal: no backend made for it offers the wallpaper interface");
+            tried << WallpaperTexts::tr("its desktop portal: no backend made for it offers the wallpaper interface");
         } else {
             WallpaperPortal portal;
             if (portal.unavailableReason().isEmpty()) {
@@ -143,14 +143,14 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
                     return portal.setWallpaperFile(file, job.ParentWindow);
                 });
             }
-            tried << QStringLiteral("its desktop portal: %1").arg(portal.unavailableReason());
+            tried << WallpaperTexts::tr("its desktop portal: %1").arg(portal.unavailableReason());
         }
         if (const std::optional<TWallpaperResult> result = setByDesktop(job, desktop, bus, x))
             return *result;
         if (display)
             return setOnRootWindow(job, *display);
-        tried << QStringLiteral("sway's IPC: SWAYSOCK names no running sway")
-              << QStringLiteral("the X root window: %1").arg(notX11);
+        tried << WallpaperTexts::tr("sway's IPC: SWAYSOCK names no running sway")
+              << WallpaperTexts::tr("the X root window: %1").arg(notX11);
         throw EWallpaperError(WallpaperProblem::UnknownDesktop, {desktop.shownName(), tried.join(QStringLiteral("; "))});
     } catch (const EWallpaperError &error) {
         throw EWallpaperError(QStringLiteral("Cannot set the desktop background: "), error);

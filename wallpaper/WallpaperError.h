@@ -2,12 +2,20 @@
 
 #include "platform/Exceptions.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+
+// The module's words for what went wrong, in the user's language where the
+// application installed a translation of them: the program does,
+// corvel-render keeps them English.
+struct WallpaperTexts {
+    Q_DECLARE_TR_FUNCTIONS(WallpaperTexts)
+};
 
 // What kept the desktop background from being set, for a caller that words
 // it in its own language.
 enum class WallpaperProblem {
-    // A step failed; Details: why, in English.
+    // A step failed; Details: why (WallpaperTexts).
     Failed,
     // The desktop refused and keeps refusing; Details: the command that
     // allows it again.

@@ -41,7 +41,7 @@ WallpaperFile::WallpaperFile(QSize size, const RowSource &rows)
     } catch (const Exception &error) {
         const QMutexLocker locker(&pendingLock);
         pendingFiles.remove(m_path);
-        throw EWallpaperError(QStringLiteral("the picture could not be saved: %1").arg(error.Message()));
+        throw EWallpaperError(WallpaperTexts::tr("the picture could not be saved: %1").arg(error.Message()));
     }
 }
 

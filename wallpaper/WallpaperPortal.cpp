@@ -85,9 +85,9 @@ WallpaperPortal::WallpaperPortal()
                          && reply.arguments().value(0).toString().contains(
                              QStringLiteral("<interface name=\"%1\"").arg(WallpaperInterface));
     if (!offered)
-        m_unavailable = QStringLiteral("no desktop portal on the session bus offers %1").arg(WallpaperInterface);
+        m_unavailable = WallpaperTexts::tr("no desktop portal on the session bus offers %1").arg(WallpaperInterface);
     else if (!m_bus.connectionCapabilities().testFlag(QDBusConnection::UnixFileDescriptorPassing))
-        m_unavailable = QStringLiteral("the session bus cannot pass the picture's file to the desktop portal");
+        m_unavailable = WallpaperTexts::tr("the session bus cannot pass the picture's file to the desktop portal");
 }
 
 WallpaperPortal::~WallpaperPortal()
@@ -129,12 +129,12 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
     sender.replace(u'.', u'_');
     QString requestPath = QStringLiteral("%1/request/%2/%3").arg(PortalPath, sender, token);
     if (!subscribe(requestPath))
-        throw EWallpaperError(QStringLiteral("the desktop portal's answer cannot be listened for (%1)")
+        throw EWallpaperError(WallpaperTexts::tr("the desktop portal's answer cannot be listened for (%1)")
                                   .arg(m_bus.lastError().message()));
 
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw EWallpaperError(QStringLiteral("%1 cannot be opened for the desktop portal").arg(fileName));
+        throw EWallpaperError(WallpaperTexts::tr("%1 cannot be opened for the desktop portal").arg(fileName));
     const QDBusUnixFileDescriptor picture(fd); // holds a copy of fd
     ::close(fd);
 
@@ -146,7 +146,8 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
                         {QStringLiteral("show-preview"), false}};
     const QDBusMessage reply = m_bus.call(call);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        throw EWallpaperError(QStringLiteral("the desktop portal refused the picture: %1").arg(reply.errorMessage()));
+        throw EWallpaperError(
+            WallpaperTexts::tr("the desktop portal refused the picture: %1").arg(reply.errorMessage()));
     // A portal older than request tokens names a request path of its own.
     const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
     if (!handle.isEmpty() && handle != requestPath) {
@@ -172,7 +173,7 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
     }
     unsubscribe(requestPath);
     if (!m_response && portalGone)
-        throw EWallpaperError(QStringLiteral("the desktop portal went away before it answered"));
+        throw EWallpaperError(WallpaperTexts::tr("the desktop portal went away before it answered"));
     if (!m_response) {
         // A caller that gives up closes its request.
         m_bus.asyncCall(QDBusMessage::createMethodCall(PortalService, requestPath, RequestInterface,
@@ -188,7 +189,7 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
         if (storedRefusal(m_bus))
             throw EWallpaperError(WallpaperProblem::Refused, {allowAgainCommand()});
         throw EWallpaperError(
-            QStringLiteral("the desktop portal answered that it could not set the picture (response %1)")
+            WallpaperTexts::tr("the desktop portal answered that it could not set the picture (response %1)")
                 .arg(*m_response));
     }
 }

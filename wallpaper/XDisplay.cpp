@@ -31,24 +31,24 @@ QString errorName(const xcb_generic_error_t &error)
     };
     if (error.error_code < std::size(names) && names[error.error_code])
         return QString::fromLatin1(names[error.error_code]);
-    return QStringLiteral("X error %1").arg(error.error_code);
+    return WallpaperTexts::tr("X error %1").arg(error.error_code);
 }
 
 QString connectionFailure(int code)
 {
     switch (code) {
     case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
-        return QStringLiteral("an extension it needs is missing");
+        return WallpaperTexts::tr("an extension it needs is missing");
     case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-        return QStringLiteral("there is not enough memory");
+        return WallpaperTexts::tr("there is not enough memory");
     case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
-        return QStringLiteral("a request was too long");
+        return WallpaperTexts::tr("a request was too long");
     case XCB_CONN_CLOSED_PARSE_ERR:
-        return QStringLiteral("the display name cannot be read");
+        return WallpaperTexts::tr("the display name cannot be read");
     case XCB_CONN_CLOSED_INVALID_SCREEN:
-        return QStringLiteral("the display has no such screen");
+        return WallpaperTexts::tr("the display has no such screen");
     default:
-        return QStringLiteral("it cannot be reached, or it refused the connection");
+        return WallpaperTexts::tr("it cannot be reached, or it refused the connection");
     }
 }
 
@@ -56,7 +56,7 @@ QString connectionFailure(int code)
 void check(xcb_connection_t *connection, xcb_void_cookie_t cookie, const QString &what)
 {
     if (const auto error = OwnMalloced(xcb_request_check(connection, cookie)))
-        throw EWallpaperError(QStringLiteral("the X server refused %1 (%2)").arg(what, errorName(*error)));
+        throw EWallpaperError(WallpaperTexts::tr("the X server refused %1 (%2)").arg(what, errorName(*error)));
 }
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
@@ -64,7 +64,7 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     const auto reply = OwnMalloced(xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name), nullptr));
     if (!reply)
-        throw EWallpaperError(QStringLiteral("the X server gave no atom for %1").arg(QLatin1String(name)));
+        throw EWallpaperError(WallpaperTexts::tr("the X server gave no atom for %1").arg(QLatin1String(name)));
     return reply->atom;
 }
 
@@ -154,9 +154,9 @@ QString XDisplay::NotX11Reason()
 {
     if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
         || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return QStringLiteral("the session runs on Wayland");
+        return WallpaperTexts::tr("the session runs on Wayland");
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return QStringLiteral("there is no X display (DISPLAY is not set)");
+        return WallpaperTexts::tr("there is no X display (DISPLAY is not set)");
     return QString();
 }
 
@@ -164,13 +164,13 @@ XDisplay::XDisplay()
     : m_name(qEnvironmentVariable("DISPLAY"))
 {
     if (m_name.isEmpty())
-        throw EWallpaperError(QStringLiteral("there is no X display (DISPLAY is not set)"));
+        throw EWallpaperError(WallpaperTexts::tr("there is no X display (DISPLAY is not set)"));
     int screenNumber = 0;
     m_connection = xcb_connect(nullptr, &screenNumber);
     if (const int failure = xcb_connection_has_error(m_connection)) {
         xcb_disconnect(m_connection);
         throw EWallpaperError(
-            QStringLiteral("the X display %1 cannot be opened: %2").arg(m_name, connectionFailure(failure)));
+            WallpaperTexts::tr("the X display %1 cannot be opened: %2").arg(m_name, connectionFailure(failure)));
     }
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
@@ -227,8 +227,8 @@ XPixelFormat XDisplay::rootFormat() const
         }
     }
     if (!found || !format.isSupported())
-        throw EWallpaperError(QStringLiteral("the X display %1 has a root window of %2-bit colour, which is not "
-                                             "true colour at 8, 16, 24 or 32 bits a pixel")
+        throw EWallpaperError(WallpaperTexts::tr("the X display %1 has a root window of %2-bit colour, which is not "
+                                                 "true colour at 8, 16, 24 or 32 bits a pixel")
                                   .arg(m_name)
                                   .arg(m_screen->root_depth));
     return format;
@@ -244,7 +244,7 @@ void XDisplay::setRootPicture(const RowSource &rows)
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     check(c, xcb_create_pixmap_checked(c, m_screen->root_depth, pixmap, root, quint16(width), quint16(height)),
-          QStringLiteral("a %1x%2 picture for the root window").arg(width).arg(height));
+          WallpaperTexts::tr("a %1x%2 picture for the root window").arg(width).arg(height));
     const xcb_gcontext_t gc = xcb_generate_id(c);
     xcb_create_gc(c, gc, pixmap, 0, nullptr);
 
@@ -267,7 +267,7 @@ void XDisplay::setRootPicture(const RowSource &rows)
     }
     xcb_free_gc(c, gc);
     for (const xcb_void_cookie_t cookie : puts)
-        check(c, cookie, QStringLiteral("the picture's rows"));
+        check(c, cookie, WallpaperTexts::tr("the picture's rows"));
 
     const xcb_atom_t rootPixmapId = atom("_XROOTPMAP_ID");
     const xcb_atom_t setRootPixmapId = atom("ESETROOT_PMAP_ID");
@@ -288,10 +288,10 @@ void XDisplay::setRootPicture(const RowSource &rows)
     for (const xcb_atom_t property : {rootPixmapId, setRootPixmapId, ownRecord}) {
         published.emplace_back(
             xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap),
-            QStringLiteral("the root window's pixmap properties"));
+            WallpaperTexts::tr("the root window's pixmap properties"));
     }
     published.emplace_back(xcb_change_window_attributes_checked(c, root, XCB_CW_BACK_PIXMAP, &pixmap),
-                           QStringLiteral("the root window's background"));
+                           WallpaperTexts::tr("the root window's background"));
     xcb_clear_area(c, 0, root, 0, 0, 0, 0);
     // Only once nothing names the previous pixmap: the client keeping it has
     // ended, and its resources go with it. Gone already is fine too.
@@ -304,7 +304,7 @@ void XDisplay::setRootPicture(const RowSource &rows)
         OwnMalloced(xcb_request_check(c, *kill));
     const auto sync = OwnMalloced(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     if (!sync || xcb_connection_has_error(c))
-        throw EWallpaperError(QStringLiteral("the connection to the X display %1 was lost").arg(m_name));
+        throw EWallpaperError(WallpaperTexts::tr("the connection to the X display %1 was lost").arg(m_name));
 }
 
 quint32 XDisplay::atom(const char *name) const

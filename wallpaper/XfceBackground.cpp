@@ -24,7 +24,7 @@ QDBusMessage xfconfCall(const QDBusConnection &bus, const QString &method, const
     call.setArguments(arguments);
     const QDBusMessage reply = bus.call(call);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        throw EWallpaperError(QStringLiteral("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
+        throw EWallpaperError(WallpaperTexts::tr("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
     return reply;
 }
 
@@ -54,11 +54,11 @@ void SetXfceBackground(const QDBusConnection &bus, const QString &file)
         // xfdesktop draws what xfconf keeps: the name read back is what it got.
         const QDBusMessage stored = xfconfCall(bus, QStringLiteral("GetProperty"), {DesktopChannel, *it});
         if (qdbus_cast<QDBusVariant>(stored.arguments().value(0)).variant().toString() != file)
-            throw EWallpaperError(QStringLiteral("xfconf did not keep %1 as %2").arg(file, *it));
+            throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, *it));
         ++set;
     }
     if (set == 0)
         throw EWallpaperError(
-            QStringLiteral("xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)")
+            WallpaperTexts::tr("xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)")
                 .arg(DesktopChannel));
 }

@@ -1,11 +1,14 @@
 #include "FillDialogDriver.h"
+#include "FormUnderTest.h"
 #include "forms/Dlgptrn.h"
 #include "widgets/BitButton.h"
 #include "testutil/ModalAnswer.h"
 #include "testutil/PrivateHome.h"
 #include "testutil/Sandbox.h"
+#include "testutil/ScopedVariable.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -35,6 +38,7 @@ private slots:
 
     void fillDialogButtons();
     void createPromptAndErrorOfThePreviewSave();
+    void wallpaperFailure();
 
 private:
     // The texts of the language the test runs in.
@@ -42,6 +46,7 @@ private:
         QString ok, cancel, yes, no;
         QString createPrompt; // of "new.BMP"
         QString cannotCreate; // %1: the file
+        QString noWayToSetTheBackground; // with no bus, no X display, no sway
     };
     Texts m_texts;
     std::unique_ptr<Sandbox> m_sandbox;
@@ -54,11 +59,17 @@ void TestLanguage::initTestCase()
     if (language == QLatin1String("ru")) {
         m_texts = {QStringLiteral("OK"), QStringLiteral("Отмена"), QStringLiteral("Да"), QStringLiteral("Нет"),
                    QStringLiteral("new.BMP не существует.\nСоздать этот файл?"),
-                   QStringLiteral("Не удаётся создать файл %1.")};
+                   QStringLiteral("Не удаётся создать файл %1."),
+                   QStringLiteral("Испробовано: его портал рабочего стола и шина D-Bus: нет сеансовой шины D-Bus (не "
+                                  "задана переменная DBUS_SESSION_BUS_ADDRESS); IPC sway: SWAYSOCK не указывает на "
+                                  "запущенный sway; корневое окно X: нет дисплея X (переменная DISPLAY не задана)")};
     } else if (language == QLatin1String("C") || language == QLatin1String("en")) {
         m_texts = {QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Yes"), QStringLiteral("No"),
                    QStringLiteral("new.BMP does not exist.\nDo you want to create it?"),
-                   QStringLiteral("Cannot create file %1.")};
+                   QStringLiteral("Cannot create file %1."),
+                   QStringLiteral("Испробовано: its desktop portal and bus: there is no session bus "
+                                  "(DBUS_SESSION_BUS_ADDRESS is not set); sway's IPC: SWAYSOCK names no running sway; "
+                                  "the X root window: there is no X display (DISPLAY is not set)")};
     } else {
         QSKIP(qPrintable(QStringLiteral("no texts known for the language \"%1\"").arg(language)));
     }
@@ -127,6 +138,28 @@ void TestLanguage::createPromptAndErrorOfThePreviewSave()
 
     QVERIFY(error.shown);
     QCOMPARE(error.text, m_texts.cannotCreate.arg(folder + QStringLiteral("/new.BMP")));
+}
+
+void TestLanguage::wallpaperFailure()
+{
+    // The window's own words are Russian; why it failed, in the user's
+    // language.
+    const ScopedVariable desktop("XDG_CURRENT_DESKTOP", QStringLiteral("corvel-test"));
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", ScopedVariable::Unset);
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", ScopedVariable::Unset);
+    const ScopedVariable sway("SWAYSOCK", ScopedVariable::Unset);
+    const ScopedVariable display("DISPLAY", ScopedVariable::Unset);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", ScopedVariable::Unset);
+    const ScopedVariable session("XDG_SESSION_TYPE", ScopedVariable::Unset);
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    QList<SeenMessage> shown;
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    form->N10->trigger();
+    QTRY_COMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Программа не умеет менять обои на рабочем столе corvel-test. ")
+                                + m_texts.noWayToSetTheBackground);
 }
 
 CORVEL_GUI_TEST_MAIN(TestLanguage)
