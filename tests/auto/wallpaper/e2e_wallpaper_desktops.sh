@@ -193,35 +193,56 @@ CORVEL_PID=${XSESSION_PIDS[-1]}
 xsession_wait_until 30 find_main || fail "the main window did not appear"
 choose_item() { xsession_choose_from_menu "$main" "$1" || fail "the popup menu did not open for $1"; }
 choose_item wallpaper
+one_waiting() { [ "$(pictures_left)" -eq 1 ]; }
+xsession_wait_until 10 one_waiting || fail "$(pictures_left) pictures while the first request waits, not 1"
 xsession_wait_until 10 dialog_open || fail "the access dialog did not open"
 first_file=$(find "$XDG_DATA_HOME" -name 'wallpaper-*.png')
-[ -n "$first_file" ] || fail "the first request has no picture"
 cp "$first_file" "$work/first.png"
-# The window goes on meanwhile: a second request from the menu.
-xdotool windowactivate --sync "$main"
+# The window goes on meanwhile: a second request from the menu, a few
+# seconds later, so that the two boxes come one after the other. The access
+# dialog is modal for the window, so the window manager would hand the focus
+# back to it: the keys go to the window by the X focus itself.
+sleep 3
+xdotool windowfocus --sync "$main"
 choose_item wallpaper
 two_waiting() { [ "$(pictures_left)" -eq 2 ]; }
 xsession_wait_until 10 two_waiting || fail "$(pictures_left) pictures while two requests wait, not 2"
 cmp -s "$first_file" "$work/first.png" || fail "the second request touched the first one's picture"
-# The access dialog keeps the focus it takes: the boxes are found by their
-# title, one for each request as its wait ends.
+# Each request ends with a message box of its own, the second one over the
+# first while that is open. The access dialog keeps the focus it takes, so
+# the boxes are found by their title and answered by keys sent to them.
 boxes() {
   local w
   for w in $(xdotool search --onlyvisible --pid "$CORVEL_PID" 2>/dev/null); do
     [ "$(xdotool getwindowname "$w" 2>/dev/null)" != Corvel ] || echo "$w"
   done
 }
-for request in first second; do
-  box=""
-  box_shown() { box=$(boxes | head -n1); [ -n "$box" ]; }
-  box_closed() { ! boxes | grep -qx "$box"; }
-  xsession_wait_until 20 box_shown || fail "no message when the $request request ended"
-  xdotool windowactivate --sync "$box" key Return
-  xsession_wait_until 10 box_closed || fail "the $request request's message did not close"
-done
-xdotool windowactivate --sync "$main"
+two_boxes() { [ "$(boxes | wc -l)" -eq 2 ]; }
+xsession_wait_until 30 two_boxes || fail "$(boxes | wc -l) messages for two ended requests"
+answer_boxes() {
+  local w
+  for w in $(boxes); do
+    # The box closes on the key's press, and the release may find it gone.
+    xdotool key --window "$w" Return 2>/dev/null || true
+  done
+  [ -z "$(boxes)" ]
+}
+xsession_wait_until 10 answer_boxes || fail "the messages did not close"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
-choose_item close
-xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
+# The frontend leaves its access dialogs up after it gave up on them, and
+# they would take the keys that close the window: their X client is ended.
+for dialog in $(xdotool search --onlyvisible --class xdg-desktop-portal-gtk 2>/dev/null); do
+  xdotool windowkill "$dialog" 2>/dev/null || true
+done
+xsession_wait_until 10 eval '! dialog_open' || fail "the access dialogs stayed open"
+xdotool windowactivate --sync "$main"
+# The window manager has just handed the focus back: a menu that lost the
+# keys is closed and chosen from again.
+for attempt in 1 2 3; do
+  choose_item close
+  ! xsession_wait_until 5 xsession_corvel_ended || break
+  xdotool key Escape
+done
+xsession_corvel_ended || fail "the program did not end"
 wait "$CORVEL_PID" || fail "the program ended with status $?"
 echo "PASS"
