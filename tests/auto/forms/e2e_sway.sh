@@ -11,7 +11,8 @@
 # With a fractional SCALE the output has that scale, at which Qt 6.4 draws at
 # the whole ratio above and sway shrinks what it draws: only the save is
 # walked, and the file must be the window's content in the output's real
-# pixels, as CORVEL_RENDER paints it at that size.
+# pixels, as CORVEL_RENDER paints it at that size; the desktop background has
+# the output's real pixels too.
 set -euo pipefail
 program=$(realpath "$1")
 checker=$(realpath "$2")
@@ -171,6 +172,16 @@ print(edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y))' "$X" "$Y"
   echo "-- on the output ${shown_width}x${shown_height} at $shown_x,$shown_y; of its $common top-left pixels" \
     "$differing differ, by $mean of 255 on average and $peak at most"
   awk -v mean="$mean" 'BEGIN { exit !(mean <= 1) }' || fail "the window on the output is not the saved picture, shrunk"
+  echo "-- Shift+F10, then Сделать обоями рабочего стола"
+  key -M shift -k F10 -m shift
+  sleep 0.5
+  key $(menu_keys wallpaper)
+  background_set() { background=$(compgen -G "$runtime/.local/share/corvel/*.png") && focused_named 'Corvel'; }
+  xsession_wait_until 20 background_set || fail "the desktop background was not set"
+  key -k Return
+  background_size=$(identify -format '%wx%h' "$background")
+  [ "$background_size" = 1280x800 ] || fail "the desktop background is $background_size, not the output's 1280x800"
+  echo "-- the desktop background has the output's 1280x800 pixels"
   echo "PASS"
   exit 0
 fi
