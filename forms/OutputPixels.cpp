@@ -35,6 +35,19 @@ QSize ScreenPixels(const QScreen &screen)
     return (QSizeF(screen.geometry().size()) * screen.devicePixelRatio()).toSize();
 }
 
+std::optional<qreal> ShrinkingScale(QSize outputPixels, QSize screenUnits, qreal ratio)
+{
+    // The longer side gives the finer scale: the compositor gives the
+    // screen's size in whole units, the mode's divided by its scale and cut
+    // or rounded.
+    const bool wide = outputPixels.width() >= outputPixels.height();
+    const int pixels = wide ? outputPixels.width() : outputPixels.height();
+    const int units = wide ? screenUnits.width() : screenUnits.height();
+    if (pixels <= 0 || units <= 0 || std::abs(pixels / ratio - units) < 1)
+        return std::nullopt;
+    return qreal(pixels) / units;
+}
+
 std::optional<TOutputSizes> ShrunkWindowPixels(const QWidget &window)
 {
     const QScreen *screen = window.screen();
@@ -43,20 +56,8 @@ std::optional<TOutputSizes> ShrunkWindowPixels(const QWidget &window)
     const auto pixels = outputPixels(*screen);
     if (!pixels)
         return std::nullopt;
-    // The longer side gives the finer scale: the compositor gives the
-    // screen's logical size in whole units, the mode's divided by its scale
-    // and cut or rounded.
-    const QSize logical = screen->geometry().size();
-    const bool wide = pixels->width() >= pixels->height();
-    const int realSide = wide ? pixels->width() : pixels->height();
-    const int logicalSide = wide ? logical.width() : logical.height();
-    if (logicalSide <= 0)
+    const auto scale = ShrinkingScale(*pixels, screen->geometry().size(), window.devicePixelRatioF());
+    if (!scale)
         return std::nullopt;
-    const qreal ratio = window.devicePixelRatioF();
-    // Qt's ratio is the output's own when it gives the logical size to
-    // within that cut.
-    if (std::abs(realSide / ratio - logicalSide) < 1)
-        return std::nullopt;
-    const qreal scale = qreal(realSide) / logicalSide;
-    return TOutputSizes{(QSizeF(window.size()) * scale).toSize(), (QSizeF(window.frameGeometry().size()) * scale).toSize()};
+    return TOutputSizes{(QSizeF(window.size()) * *scale).toSize(), (QSizeF(window.frameGeometry().size()) * *scale).toSize()};
 }

@@ -24,6 +24,14 @@ struct TOutputSizes {
     QSize Outer;
 };
 
+// How many of the output's real pixels the compositor gives one unit of
+// Qt's, where Qt does not draw at that scale: outputPixels is the output's
+// mode (turned as shown), screenUnits Qt's size of the screen and ratio the
+// device pixel ratio Qt draws the window at. Nothing where the ratio is the
+// output's own, also when the compositor cut the screen's size in units to
+// whole ones.
+std::optional<qreal> ShrinkingScale(QSize outputPixels, QSize screenUnits, qreal ratio);
+
 // The window's sizes on its output, where the compositor shows its device
 // pixels at another scale than Qt draws them; nothing where they are shown one
 // to one.
