@@ -2,6 +2,7 @@
 
 #include "forms/About.h"
 #include "forms/Dlgptrn.h"
+#include "forms/OutputPixels.h"
 #include "forms/WallpaperText.h"
 #include "painter/Picture.h"
 #include "widgets/Application.h"
@@ -35,7 +36,7 @@ const QString DoneMessage = QStringLiteral("Готово ...");
 
 // The desktop background for fill, as window shows it full-screen. On X11
 // the screens are the X display's own, and the portal's dialogs belong to
-// the window; elsewhere the primary screen's size comes from Qt.
+// the window; elsewhere the primary screen is measured in its real pixels.
 TWallpaperJob wallpaperJob(QWidget &window, const TFillSettings &fill, const TSmoothing &smoothing)
 {
     TWallpaperJob job;
@@ -44,7 +45,7 @@ TWallpaperJob wallpaperJob(QWidget &window, const TFillSettings &fill, const TSm
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         job.ParentWindow = QStringLiteral("x11:%1").arg(window.winId(), 0, 16);
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        job.PrimaryScreen = (QSizeF(screen->geometry().size()) * screen->devicePixelRatio()).toSize();
+        job.PrimaryScreen = ScreenPixels(*screen);
     }
     return job;
 }
@@ -235,7 +236,15 @@ void TForm1::N6Click()
     const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
     N5Click();
     BmpFileName = SD1.FileName;
-    SaveBitmapToFile(Image1->Picture(), BmpFileName);
+    // Where the compositor shrinks what Qt draws (fractional scales on
+    // Wayland), the file has the picture the user sees: painted afresh at
+    // the window's sizes in the output's real pixels.
+    if (const auto shown = ShrunkWindowPixels(*this)) {
+        const TPicture picture{Fill(), shown->Client, shown->Outer, true, Smoothing};
+        SaveBmpFile(BmpFileName, picture.Size.width(), picture.Size.height(), PictureRowSource(picture));
+    } else {
+        SaveBitmapToFile(Image1->Picture(), BmpFileName);
+    }
     RecordBmpFileName(BmpFileName);
     SetCursor(*this, TCursor::crDefault);
     ShowMessage(DoneMessage);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program on sway (headless, wlroots), driven from the keyboard:
-#   e2e_sway.sh CORVEL BMP_MATCHES_FILL
+#   e2e_sway.sh CORVEL BMP_MATCHES_FILL [CORVEL_RENDER SCALE]
 # sway tiles the window; the start-up picture fills the tile it is given;
 # Shift+F10 opens the menu and saves the picture, which equals the window's
 # content on the output; hiding the title bar leaves the picture covering the
@@ -8,9 +8,16 @@
 # as the unprivileged user "nobody", in folders of their own. One wtype stays
 # running throughout, so that the seat keeps a keyboard. Every wait is
 # bounded; every process it starts is ended on the way out.
+# With a fractional SCALE the output has that scale, at which Qt 6.4 draws at
+# the whole ratio above and sway shrinks what it draws: only the save is
+# walked, and the file must be the window's content in the output's real
+# pixels, as CORVEL_RENDER paints it at that size; the desktop background has
+# the output's real pixels too.
 set -euo pipefail
 program=$(realpath "$1")
 checker=$(realpath "$2")
+render=${3:+$(realpath "$3")}
+scale=${4:-1}
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../../tools/xsession.sh"
 
@@ -48,8 +55,10 @@ mkdir -m 700 "$runtime"
 mkdir "$work/program"
 cp "$program" "$work/program/corvel"
 fill=(clRed clBlue 0)
+# A corner kind where the picture's outer size counts too.
+[ "$scale" = 1 ] || fill=(clYellow clNavy 2)
 printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$work/program/Corvel.ini"
-printf 'output HEADLESS-1 mode 1280x800 position 0 0 scale 1\n' >"$work/sway.config"
+printf 'output HEADLESS-1 mode 1280x800 position 0 0 scale %s\n' "$scale" >"$work/sway.config"
 chown -R "$user:$user" "$runtime" "$work/program"
 # The command line prefix that runs a program as the user; a program started
 # in the background with it has its own process id in $!.
@@ -90,6 +99,93 @@ focused_named() {
   read -r X Y WIDTH HEIGHT NAME <<<"$line"
   [[ "$NAME" == $1 ]]
 }
+key() { on_sway wtype "$@"; }
+# menu_keys ITEM: wtype's arguments that choose ITEM in the open popup menu.
+menu_keys() { xsession_menu_keys "$1" | sed 's/^/-k\n/'; }
+# Saves the picture as picture.BMP in the program's folder, by keyboard.
+picture="$work/program/picture.BMP"
+save_by_keyboard() {
+  echo "-- Shift+F10, then Сохранить в файл"
+  sleep 0.5
+  key -M shift -k F10 -m shift
+  sleep 0.5
+  key $(menu_keys save)
+  xsession_wait_until 20 focused_named 'Save As' || fail "the save dialog did not open"
+  sleep 0.5
+  key -M ctrl -k a -m ctrl
+  key picture
+  key -k Return
+  # The prompt before the new file is created: Enter creates it.
+  xsession_wait_until 20 focused_named 'Save As' || true
+  sleep 0.5
+  key -k Return
+  saved() { [ -s "$picture" ]; }
+  xsession_wait_until 30 saved || fail "picture.BMP was not written"
+  xsession_wait_until 20 focused_named 'Corvel' || fail "no \"Готово ...\" message"
+  key -k Return
+  xsession_wait_until 20 focused_named '*BMP*' || fail "the message did not close"
+}
+
+if [ "$scale" != 1 ]; then
+  # The window's content on the output is Qt's picture shrunk by sway, its
+  # pixels blended: the start-up picture is not compared pixel for pixel.
+  tiled() { focused_named '*BMP*' && ((WIDTH > 378 && HEIGHT > 348)); }
+  xsession_wait_until 30 tiled || fail "the window was not tiled"
+  echo "-- tiled window ${WIDTH}x${HEIGHT} units at ${X},${Y}, output scale $scale"
+  save_by_keyboard
+  read -r saved_width saved_height <<<"$(identify -format '%w %h' "$picture")"
+  # The program rounds the window's size times the output's mode over its
+  # logical size (1280/853 at 1.5); sway rounds the window's edges on the
+  # output: the two may differ by a pixel.
+  near() { python3 -c 'import sys; sys.exit(abs(int(sys.argv[1]) - int(sys.argv[2]) * float(sys.argv[3])) > 1)' "$@"; }
+  near "$saved_width" "$WIDTH" "$scale" && near "$saved_height" "$HEIGHT" "$scale" ||
+    fail "picture.BMP is ${saved_width}x${saved_height}, not the window's ${WIDTH}x${HEIGHT} at scale $scale"
+  echo "-- saved ${saved_width}x${saved_height}: the window's size in output pixels"
+  # On sway the title bar is the compositor's: the window's outer size is its
+  # client area.
+  "$render" --top "${fill[0]}" --bottom "${fill[1]}" --kind "${fill[2]}" --size "${saved_width}x${saved_height}" \
+    --outer "${saved_width}x${saved_height}" "$work/rendered.bmp"
+  cmp -s "$picture" "$work/rendered.bmp" || fail "picture.BMP differs from corvel-render's picture of its size"
+  echo "-- equals corvel-render --size ${saved_width}x${saved_height} --outer ${saved_width}x${saved_height}"
+  # What the user sees is Qt's larger picture shrunk: its pixels blended, not
+  # the file's. The window on the output is where sway puts it: each edge
+  # times the scale, rounded half away from zero.
+  read -r shown_x shown_y shown_width shown_height <<<"$(python3 -c '
+import math, sys
+x, y, w, h, s = map(float, sys.argv[1:])
+edge = lambda v: math.floor(v * s + 0.5)
+print(edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y))' "$X" "$Y" "$WIDTH" "$HEIGHT" "$scale")"
+  near "$saved_width" "$shown_width" 1 && near "$saved_height" "$shown_height" 1 ||
+    fail "the output shows the window as ${shown_width}x${shown_height}, picture.BMP is ${saved_width}x${saved_height}"
+  # Compared where both have pixels.
+  common="$((saved_width < shown_width ? saved_width : shown_width))x$((saved_height < shown_height ? saved_height : shown_height))"
+  on_sway grim - >"$work/output.png"
+  convert "$work/output.png" -crop "$common+$shown_x+$shown_y" +repage "$work/client.png"
+  convert "$picture" -crop "$common+0+0" +repage "$work/saved.png"
+  # compare prints the count of differing pixels; the mean and the largest
+  # difference come as a share of the whole range, in brackets: in levels of
+  # 255 here.
+  differing=$(compare -metric AE "$work/client.png" "$work/saved.png" null: 2>&1 || true)
+  levels() { compare -metric "$1" "$work/client.png" "$work/saved.png" null: 2>&1 | awk -F'[()]' '{ printf "%.2f", $2 * 255 }' || true; }
+  mean=$(levels MAE)
+  peak=$(levels PAE)
+  echo "-- on the output ${shown_width}x${shown_height} at $shown_x,$shown_y; of its $common top-left pixels" \
+    "$differing differ, by $mean of 255 on average and $peak at most"
+  awk -v mean="$mean" 'BEGIN { exit !(mean <= 1) }' || fail "the window on the output is not the saved picture, shrunk"
+  echo "-- Shift+F10, then Сделать обоями рабочего стола"
+  key -M shift -k F10 -m shift
+  sleep 0.5
+  key $(menu_keys wallpaper)
+  background_set() { background=$(compgen -G "$runtime/.local/share/corvel/*.png") && focused_named 'Corvel'; }
+  xsession_wait_until 20 background_set || fail "the desktop background was not set"
+  key -k Return
+  background_size=$(identify -format '%wx%h' "$background")
+  [ "$background_size" = 1280x800 ] || fail "the desktop background is $background_size, not the output's 1280x800"
+  echo "-- the desktop background has the output's 1280x800 pixels"
+  echo "PASS"
+  exit 0
+fi
+
 client_painted() {
   focused_named '*BMP*' && ((WIDTH > 378 && HEIGHT > 348)) &&
     on_sway grim -g "$X,$Y ${WIDTH}x${HEIGHT}" - >"$work/client.png" 2>/dev/null &&
@@ -106,29 +202,7 @@ client_y=$Y
 client_width=$WIDTH
 client_height=$HEIGHT
 
-key() { on_sway wtype "$@"; }
-# menu_keys ITEM: wtype's arguments that choose ITEM in the open popup menu.
-menu_keys() { xsession_menu_keys "$1" | sed 's/^/-k\n/'; }
-echo "-- Shift+F10, then Сохранить в файл"
-sleep 0.5
-key -M shift -k F10 -m shift
-sleep 0.5
-key $(menu_keys save)
-xsession_wait_until 20 focused_named 'Save As' || fail "the save dialog did not open"
-sleep 0.5
-key -M ctrl -k a -m ctrl
-key picture
-key -k Return
-# The prompt before the new file is created: Enter creates it.
-xsession_wait_until 20 focused_named 'Save As' || true
-sleep 0.5
-key -k Return
-picture="$work/program/picture.BMP"
-saved() { [ -s "$picture" ]; }
-xsession_wait_until 30 saved || fail "picture.BMP was not written"
-xsession_wait_until 20 focused_named 'Corvel' || fail "no \"Готово ...\" message"
-key -k Return
-xsession_wait_until 20 focused_named '*BMP*' || fail "the message did not close"
+save_by_keyboard
 check "$picture" "$client_width" "$client_height" "${fill[@]}" "$client_width" "$client_height" ||
   fail "picture.BMP is not the fill at the window's size"
 sleep 0.5
