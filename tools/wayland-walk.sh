@@ -19,7 +19,6 @@ shots=${3:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xsession.sh"
 xsession_test_start
-driver=(python3 "$here/wayland_desktop.py")
 program=$build/app/corvel
 checker=$build/tests/auto/forms/bmp_matches_fill
 fake_input_keys=$build/tests/auto/testutil/fake_input_keys
@@ -33,7 +32,12 @@ kwin) components=(kwin_wayland) ;;
 esac
 xsession_require "${components[@]}" gdbus python3 compare convert >/dev/null 2>&1 ||
   skip "$(xsession_require "${components[@]}" gdbus python3 compare convert 2>&1)"
-python3 -c 'import gi, PIL' 2>/dev/null || skip "python3-gi or python3-pil is missing"
+# Debian's Python, with its GIO bindings, also where another comes first in PATH.
+python=$(for python in python3 /usr/bin/python3; do
+  ! "$python" -c 'import gi, PIL' 2>/dev/null || { echo "$python"; break; }
+done)
+[ -n "$python" ] || skip "python3-gi or python3-pil is missing"
+driver=("$python" "$here/wayland_desktop.py")
 [ -n "$(find /usr/lib -name 'libqwayland-generic.so' -print -quit 2>/dev/null)" ] ||
   skip "Qt's Wayland platform (qt6-wayland) is missing"
 [ "$desktop" != kwin ] || [ -x "$fake_input_keys" ] ||
