@@ -9,7 +9,8 @@
 # output; hiding the title bar leaves the picture covering the output, and
 # showing it again brings back the window and its picture, frame whole;
 # Закрыть программу ends it. The window is found on the screen by the
-# picture's frame. SHOT_DIR keeps a screenshot of each step. Exits 77 (skip)
+# picture's frame (the saved picture then confirms the window's size). SHOT_DIR
+# keeps a screenshot of each step and the logs. Runs as any user; exits 77 (skip)
 # when a component of the desktop is missing. Every wait is bounded; every
 # process it starts is ended on the way out.
 set -euo pipefail
