@@ -56,6 +56,8 @@ int main(void)
             return 1;
         }
     }
+    org_kde_kwin_fake_input_destroy(fake_input);
+    wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return 0;
 }
