@@ -17,7 +17,6 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -364,6 +363,14 @@ bool TForm1::event(QEvent *event)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Enter)
+            m_pointer = static_cast<QEnterEvent *>(event)->position().toPoint();
+        else if (event->type() == QEvent::MouseMove)
+            m_pointer = static_cast<QMouseEvent *>(event)->position().toPoint();
+        else if (event->type() == QEvent::Leave)
+            m_pointer.reset();
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && m_onExposed) {
         // Painted before the window handles its exposure, so that its first
         // paint shows the picture. Geometry changes queued with the exposure
@@ -425,10 +432,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent *event)
 
 void TForm1::PopupFromKeyboard()
 {
-    // Where the pointer has never been over the window (Wayland before it
-    // enters), QCursor::pos() is stale or made up: only an entered window
-    // knows it.
-    const QPoint pointer = QCursor::pos();
-    const bool pointerOver = underMouse() && rect().contains(mapFromGlobal(pointer));
-    PopupMenu1->popup(pointerOver ? pointer : mapToGlobal(rect().center()));
+    // The window's own pointer events say where the pointer is over it:
+    // on Wayland QCursor::pos() is stale or made up until the pointer has
+    // moved over the window (KWin's (0,0) after it enters).
+    PopupMenu1->popup(mapToGlobal(m_pointer.value_or(rect().center())));
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -123,6 +124,8 @@ private:
 
     static constexpr std::chrono::milliseconds ResizeWait{1000};
 
+    // Where the pointer is over the window, as its last pointer event said.
+    std::optional<QPoint> m_pointer;
     std::function<void()> m_onExposed;
     std::function<void()> m_onResized;
     QTimer m_resizeDeadline;

@@ -78,9 +78,11 @@ xsession_wm_ready() { _xsession_wm_ready; }
 
 # xsession_start_bus [SERVICE_FOLDER...]: a session bus of the session's own
 # that starts only the services in the given folders (none: nothing);
-# exports DBUS_SESSION_BUS_ADDRESS. Call after xsession_start*.
+# exports DBUS_SESSION_BUS_ADDRESS. Call after xsession_start*, or alone for
+# a session without an X screen.
 xsession_start_bus() {
   local folder services=""
+  [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
   mkdir -p "$XSESSION_DIR/bus"
   for folder; do services+="  <servicedir>$folder</servicedir>"$'\n'; done
   cat >"$XSESSION_DIR/bus/bus.conf" <<CONF

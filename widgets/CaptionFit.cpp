@@ -1,10 +1,32 @@
 #include "widgets/CaptionFit.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
+
+// The width Qt's own title bar needs to show all of window's caption, where
+// Qt draws the bar itself (on a Wayland compositor that draws none, such as
+// mutter): it draws the caption at 14 pixels but centres it on the whole
+// frame by its width in the application's font, and cuts it off 77 pixels
+// short of the frame's right edge, a gap before its three buttons; the frame
+// is 3 pixels wider than the window on each side.
+int qtCaptionWidth(const QWidget &window)
+{
+    QFont drawn = QGuiApplication::font();
+    drawn.setPixelSize(14);
+    const int drawnWidth = QFontMetrics(drawn).horizontalAdvance(window.windowTitle());
+    const int centredWidth = QFontMetrics(QGuiApplication::font()).horizontalAdvance(window.windowTitle());
+    constexpr int buttonsWidth = 77;
+    constexpr int frameSide = 3;
+    // The caption's right end, at half the frame's width plus drawnWidth
+    // minus half centredWidth, stays short of the buttons, with a pixel to spare.
+    return 2 * drawnWidth - centredWidth + 2 * buttonsWidth - 2 * frameSide + 2;
+}
 
 // The width a window manager's title bar needs to show all of window's
 // caption. Title bars set it in bold and centre it on the bar, between the
@@ -17,7 +39,7 @@ int captionWidth(const QWidget &window)
     font.setBold(true);
     const QFontMetrics metrics(font);
     const int titleBarHeight = metrics.height() + 6;
-    return metrics.horizontalAdvance(window.windowTitle()) + 7 * titleBarHeight;
+    return std::max(metrics.horizontalAdvance(window.windowTitle()) + 7 * titleBarHeight, qtCaptionWidth(window));
 }
 
 } // namespace

@@ -103,8 +103,9 @@ namespace {
 enum class Trigger { MenuKey, ShiftF10, F10, KeyboardContextEvent, MouseContextEvent };
 // Where the pointer is: outside the window, over it, or over it without the
 // window having been told (as on Wayland before the pointer first enters the
-// window, while QCursor::pos() is stale).
-enum class Pointer { Elsewhere, Over, OverUnannounced };
+// window, while QCursor::pos() is stale), or entered into the window while
+// QCursor::pos() still says elsewhere (KWin: (0,0) until the pointer moves).
+enum class Pointer { Elsewhere, Over, OverUnannounced, EnteredUnmoved };
 
 } // namespace
 
@@ -119,6 +120,7 @@ void TestMainWindowCommands::keyboardOpensMenu_data()
     QTest::newRow("Shift+F10, pointer elsewhere") << Trigger::ShiftF10 << Pointer::Elsewhere << true;
     QTest::newRow("Shift+F10, pointer over the window") << Trigger::ShiftF10 << Pointer::Over << true;
     QTest::newRow("Shift+F10, pointer never announced") << Trigger::ShiftF10 << Pointer::OverUnannounced << true;
+    QTest::newRow("Shift+F10, pointer entered, not moved") << Trigger::ShiftF10 << Pointer::EnteredUnmoved << true;
     QTest::newRow("F10 alone") << Trigger::F10 << Pointer::Elsewhere << false;
     // What a platform sends for the context-menu key besides the key press.
     QTest::newRow("keyboard context-menu event") << Trigger::KeyboardContextEvent << Pointer::Elsewhere << true;
@@ -134,12 +136,25 @@ void TestMainWindowCommands::keyboardOpensMenu()
     FormUnderTest form;
     QVERIFY(form.sandbox.isValid());
     form.start();
-    const QPoint pointer = pointerAt == Pointer::Elsewhere ? form->frameGeometry().bottomRight() + QPoint(40, 40)
-                                                           : form->mapToGlobal(QPoint(150, 90));
+    const QPoint elsewhere = form->frameGeometry().bottomRight() + QPoint(40, 40);
+    const QPoint over = form->mapToGlobal(QPoint(150, 90));
+    const bool cursorOver = pointerAt == Pointer::Over || pointerAt == Pointer::OverUnannounced;
+    const QPoint pointer = cursorOver ? over : elsewhere;
     QCursor::setPos(pointer);
     QTRY_COMPARE(QCursor::pos(), pointer);
-    if (pointerAt != Pointer::Elsewhere)
+    if (cursorOver) {
         QTRY_VERIFY(form->underMouse());
+    } else {
+        // What a platform tells a window the pointer leaves (the offscreen
+        // one does not, when the window showed under the pointer).
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(form->windowHandle(), &leave);
+    }
+    if (pointerAt == Pointer::EnteredUnmoved) {
+        QEnterEvent enter(QPointF(150, 90), QPointF(150, 90), over);
+        QApplication::sendEvent(form->windowHandle(), &enter);
+        QVERIFY(form->underMouse());
+    }
     if (pointerAt == Pointer::OverUnannounced) {
         // The window is told the pointer has left; QCursor::pos() still
         // says it is over the window.
@@ -148,7 +163,7 @@ void TestMainWindowCommands::keyboardOpensMenu()
         QVERIFY(!form->underMouse());
         QCOMPARE(QCursor::pos(), pointer);
     }
-    const bool pointerOver = pointerAt == Pointer::Over;
+    const bool pointerOver = pointerAt == Pointer::Over || pointerAt == Pointer::EnteredUnmoved;
 
     switch (trigger) {
     case Trigger::MenuKey:
@@ -176,7 +191,7 @@ void TestMainWindowCommands::keyboardOpensMenu()
         return;
     }
     QTRY_VERIFY(form->PopupMenu1->isVisible());
-    QCOMPARE(form->PopupMenu1->pos(), pointerOver ? pointer : form->mapToGlobal(form->rect().center()));
+    QCOMPARE(form->PopupMenu1->pos(), pointerOver ? over : form->mapToGlobal(form->rect().center()));
     QTest::keyClick(form->PopupMenu1, Qt::Key_Escape);
     QTRY_VERIFY(!form->PopupMenu1->isVisible());
 }

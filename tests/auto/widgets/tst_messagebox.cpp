@@ -2,6 +2,7 @@
 #include "testutil/ModalAnswer.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTest>
 
@@ -59,6 +60,16 @@ void TestMessageBox::wideEnoughForCaption()
     const QFontMetrics caption(font);
     QVERIFY2(width >= caption.horizontalAdvance(QStringLiteral("Corvel")) + 6 * caption.height(),
              qPrintable(QString::number(width)));
+    // Qt's own title bar on Wayland (mutter) draws the caption at 14 pixels,
+    // centred on the frame (3 pixels each side) as if it had the
+    // application's width, and clips it 77 pixels before the frame's right
+    // edge.
+    QFont drawnFont = QGuiApplication::font();
+    drawnFont.setPixelSize(14);
+    const int drawn = QFontMetrics(drawnFont).horizontalAdvance(QStringLiteral("Corvel"));
+    const int centred = QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Corvel"));
+    const int frame = width + 6;
+    QVERIFY2((frame - centred) / 2 + drawn <= frame - 77, qPrintable(QString::number(width)));
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Drives a headless Wayland desktop for tools/wayland-walk.sh, through the
+compositor's own interfaces on the session bus and Wayland:
+
+  wayland_desktop.py keys mutter PIPE         a keyboard, fed through PIPE
+  wayland_desktop.py keys kwin PIPE FAKE_INPUT_KEYS
+  wayland_desktop.py shot mutter|kwin PNG     the whole output as a PNG
+  wayland_desktop.py frame PNG                where the framed picture is
+
+keys reads lines of words from PIPE: a key name (see KEYS), several joined by "+"
+pressed together (shift+F10), or a lower-case letter; it keeps one keyboard
+for as long as it runs, since a keyboard that comes and goes loses keys and
+closes popup menus. frame prints "X Y WIDTH HEIGHT" of the picture on the
+screen, found by its bevel: a grey top row and left column, a white right
+column and bottom row.
+"""
+import os
+import subprocess
+import sys
+import time
+
+# Key name: (X keysym, Linux input key code).
+KEYS = {
+    'shift': (0xffe1, 42),
+    'ctrl': (0xffe3, 29),
+    'F10': (0xffc7, 68),
+    'Up': (0xff52, 103),
+    'Down': (0xff54, 108),
+    'Right': (0xff53, 106),
+    'Return': (0xff0d, 28),
+    'Escape': (0xff1b, 1),
+}
+# The letters' key codes on a US keyboard, the layout both compositors start with.
+for row, first in (('qwertyuiop', 16), ('asdfghjkl', 30), ('zxcvbnm', 44)):
+    for offset, letter in enumerate(row):
+        KEYS[letter] = (ord(letter), first + offset)
+
+FRAME_SHADOW = (159, 159, 159)
+FRAME_LIGHT = (255, 255, 255)
+
+
+def session_bus():
+    from gi.repository import Gio
+    return Gio.bus_get_sync(Gio.BusType.SESSION)
+
+
+def call(bus, name, path, interface, method, args=None, timeout_ms=10000):
+    return bus.call_sync(name, path, interface, method, args, None, 0, timeout_ms, None).unpack()
+
+
+class MutterRemoteDesktop:
+    """A RemoteDesktop session: its keyboard."""
+    NAME = 'org.gnome.Mutter.RemoteDesktop'
+    SESSION = 'org.gnome.Mutter.RemoteDesktop.Session'
+
+    def __init__(self, bus):
+        self.bus = bus
+        self.path = call(bus, self.NAME, '/org/gnome/Mutter/RemoteDesktop', self.NAME, 'CreateSession')[0]
+
+    def start(self):
+        call(self.bus, self.NAME, self.path, self.SESSION, 'Start')
+
+    def key(self, name, pressed):
+        from gi.repository import GLib
+        call(self.bus, self.NAME, self.path, self.SESSION, 'NotifyKeyboardKeysym',
+             GLib.Variant('(ub)', (KEYS[name][0], pressed)))
+
+
+class KWinFakeInput:
+    def __init__(self, client):
+        self.process = subprocess.Popen([client], stdin=subprocess.PIPE, text=True)
+
+    def key(self, name, pressed):
+        self.process.stdin.write('%d %d\n' % (KEYS[name][1], 1 if pressed else 0))
+        self.process.stdin.flush()
+
+
+def keys(desktop, pipe, args):
+    if desktop == 'mutter':
+        keyboard = MutterRemoteDesktop(session_bus())
+        keyboard.start()
+    else:
+        keyboard = KWinFakeInput(args[0])
+    # The compositor adds the keyboard with its first key, and what comes
+    # before the window has it is lost.
+    keyboard.key('shift', True)
+    keyboard.key('shift', False)
+    time.sleep(1)
+    for line in open(pipe):
+        for word in line.split():
+            chord = word.split('+')
+            for name in chord:
+                keyboard.key(name, True)
+            for name in reversed(chord):
+                keyboard.key(name, False)
+            time.sleep(0.05)
+
+
+def mutter_shot(png):
+    # A screen cast of its own: one tied to a RemoteDesktop session would add
+    # and remove input devices, which closes popup menus.
+    from gi.repository import GLib
+    bus = session_bus()
+    cast = 'org.gnome.Mutter.ScreenCast'
+    session = call(bus, cast, '/org/gnome/Mutter/ScreenCast', cast, 'CreateSession',
+                   GLib.Variant('(a{sv})', ({},)))[0]
+    stream = call(bus, cast, session, cast + '.Session', 'RecordMonitor',
+                  GLib.Variant('(sa{sv})', ('Meta-0', {'cursor-mode': GLib.Variant('u', 0)})))[0]
+    loop = GLib.MainLoop()
+    nodes = []
+
+    def stream_added(connection, sender, path, interface, signal, parameters):
+        nodes.append(parameters.unpack()[0])
+        loop.quit()
+
+    bus.signal_subscribe(None, cast + '.Stream', 'PipeWireStreamAdded', stream, None, 0, stream_added)
+    call(bus, cast, session, cast + '.Session', 'Start')
+    GLib.timeout_add_seconds(10, loop.quit)
+    loop.run()
+    if not nodes:
+        sys.exit('mutter announced no PipeWire stream')
+    subprocess.run(['gst-launch-1.0', '-q', 'pipewiresrc', 'path=%d' % nodes[0], 'num-buffers=1', '!',
+                    'videoconvert', '!', 'pngenc', '!', 'filesink', 'location=' + png],
+                   check=True, timeout=20)
+    call(bus, cast, session, cast + '.Session', 'Stop')
+
+
+def kwin_shot(png):
+    from gi.repository import Gio, GLib
+    from PIL import Image
+    bus = session_bus()
+    read_end, write_end = os.pipe()
+    fds = Gio.UnixFDList.new()
+    handle = fds.append(write_end)
+    os.close(write_end)
+    reply, _ = bus.call_with_unix_fd_list_sync(
+        'org.kde.KWin', '/org/kde/KWin/ScreenShot2', 'org.kde.KWin.ScreenShot2', 'CaptureWorkspace',
+        GLib.Variant('(a{sv}h)', ({'include-cursor': GLib.Variant('b', False),
+                                   'native-resolution': GLib.Variant('b', True)}, handle)),
+        None, 0, 10000, fds, None)
+    fds = None
+    with os.fdopen(read_end, 'rb') as pipe:
+        data = pipe.read()
+    info = reply.unpack()[0]
+    # QImage::Format_RGB32, _ARGB32 and _ARGB32_Premultiplied: 0xAARRGGBB words.
+    if info.get('format') not in (4, 5, 6):
+        sys.exit('unexpected screenshot format %s' % info.get('format'))
+    Image.frombuffer('RGBA', (info['width'], info['height']), data, 'raw', 'BGRA', info['stride'], 1) \
+        .convert('RGB').save(png)
+
+
+def frame(png):
+    from PIL import Image
+    image = Image.open(png).convert('RGB')
+    width, height = image.size
+    pixel = image.load()
+    for y in range(height - 2):
+        for x in range(width - 2):
+            if pixel[x, y] != FRAME_SHADOW or pixel[x + 1, y] != FRAME_SHADOW or pixel[x, y + 1] != FRAME_SHADOW:
+                continue
+            if pixel[x + 1, y + 1] in (FRAME_SHADOW, FRAME_LIGHT):
+                continue
+            right = x
+            while right + 1 < width and pixel[right + 1, y] == FRAME_SHADOW:
+                right += 1
+            bottom = y
+            while bottom + 1 < height and pixel[x, bottom + 1] == FRAME_SHADOW:
+                bottom += 1
+            right += 1
+            bottom += 1
+            if right < width and bottom < height and pixel[right, y] == FRAME_LIGHT and pixel[x, bottom] == FRAME_LIGHT \
+                    and pixel[right, bottom] == FRAME_LIGHT:
+                print(x, y, right - x + 1, bottom - y + 1)
+                return
+    sys.exit('no framed picture on the screen')
+
+
+def main():
+    command, args = sys.argv[1], sys.argv[2:]
+    if command == 'keys':
+        keys(args[0], args[1], args[2:])
+    elif command == 'shot':
+        {'mutter': mutter_shot, 'kwin': kwin_shot}[args[0]](args[1])
+    elif command == 'frame':
+        frame(args[0])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == '__main__':
+    main()
