@@ -243,5 +243,13 @@ Do you want to create it?</source>
         <source>xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)</source>
         <translation>xfconf не знает ни одного фона xfdesktop (нет last-image в /backdrop канала %1)</translation>
     </message>
+    <message>
+        <source>Plasma&apos;s shell has no desktop to show the picture on</source>
+        <translation>у оболочки Plasma нет рабочего стола, на котором показать рисунок</translation>
+    </message>
+    <message>
+        <source>Plasma&apos;s shell did not keep the picture as a desktop&apos;s image (it has %1)</source>
+        <translation>оболочка Plasma не сохранила рисунок как изображение рабочего стола (у неё %1)</translation>
+    </message>
 </context>
 </TS>

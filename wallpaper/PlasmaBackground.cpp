@@ -7,10 +7,19 @@
 #include <QJsonDocument>
 #include <QUrl>
 
+namespace {
+
+QString imageUrl(const QString &file)
+{
+    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
 QString PlasmaWallpaperScript(const QString &file)
 {
     // The URL as a script string: JSON's quoting is the script's.
-    QByteArray quoted = QJsonDocument(QJsonArray{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)})
+    QByteArray quoted = QJsonDocument(QJsonArray{imageUrl(file)})
                             .toJson(QJsonDocument::Compact);
     quoted = quoted.mid(1, quoted.size() - 2);
     return QStringLiteral("var image = %1;\n"
@@ -20,6 +29,8 @@ QString PlasmaWallpaperScript(const QString &file)
                           "    desktop.wallpaperPlugin = 'org.kde.image';\n"
                           "    desktop.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];\n"
                           "    desktop.writeConfig('Image', image);\n"
+                          "    desktop.reloadConfig();\n"
+                          "    print(desktop.readConfig('Image'));\n"
                           "}\n")
         .arg(QString::fromUtf8(quoted));
 }
@@ -34,4 +45,15 @@ void SetPlasmaBackground(const QDBusConnection &bus, const QString &file)
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw EWallpaperError(
             WallpaperTexts::tr("Plasma's shell did not take the wallpaper script: %1").arg(reply.errorMessage()));
+    // The script prints each desktop's image as the shell keeps it.
+    const QStringList kept = reply.arguments().value(0).toString().split(u'\n', Qt::SkipEmptyParts);
+    if (kept.isEmpty())
+        throw EWallpaperError(WallpaperTexts::tr("Plasma's shell has no desktop to show the picture on"));
+    const QString image = imageUrl(file);
+    for (const QString &desktopImage : kept) {
+        if (desktopImage.trimmed() != image)
+            throw EWallpaperError(
+                WallpaperTexts::tr("Plasma's shell did not keep the picture as a desktop's image (it has %1)")
+                    .arg(desktopImage.trimmed()));
+    }
 }

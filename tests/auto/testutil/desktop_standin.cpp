@@ -1,8 +1,11 @@
 // Stand-ins for the parts of a running desktop that the tests cannot run:
 //   desktop_standin names NAME...          owns each NAME on the session bus
-//   desktop_standin plasmashell RECORD     Plasma's shell: org.kde.plasmashell
+//   desktop_standin plasmashell RECORD DESKTOPS
+//                                          Plasma's shell: org.kde.plasmashell
 //                                          with evaluateScript, each script
-//                                          appended to the file RECORD
+//                                          appended to the file RECORD and
+//                                          answered as by DESKTOPS desktops
+//                                          that took its image
 //   desktop_standin desktop-window         a window of type
 //                                          _NET_WM_WINDOW_TYPE_DESKTOP over the
 //                                          whole screen, as desktops draw
@@ -13,6 +16,8 @@
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -28,7 +33,7 @@ class PlasmaShellStandIn : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
 
 public:
-    explicit PlasmaShellStandIn(QString record) : m_record(std::move(record)) {}
+    PlasmaShellStandIn(QString record, int desktops) : m_record(std::move(record)), m_desktops(desktops) {}
 
 public slots:
     QString evaluateScript(const QString &script)
@@ -36,11 +41,18 @@ public slots:
         QFile file(m_record);
         if (file.open(QIODevice::Append))
             file.write(script.toUtf8() + "\n--\n");
-        return QString();
+        // What the shell prints: each desktop's image, which the script set
+        // to the string its first line names.
+        const QString first = script.section(u'\n', 0, 0);
+        const QString literal = first.section(QStringLiteral(" = "), 1).chopped(1);
+        const QString image =
+            QJsonDocument::fromJson("[" + literal.toUtf8() + "]").array().at(0).toString();
+        return QString(image + u'\n').repeated(m_desktops);
     }
 
 private:
     QString m_record;
+    int m_desktops;
 };
 
 namespace {
@@ -108,14 +120,14 @@ int main(int argc, char **argv)
     QStringList arguments = QCoreApplication::arguments().mid(2);
     if (mode == "names" && !arguments.isEmpty())
         return owned(arguments);
-    if (mode == "plasmashell" && arguments.size() == 1) {
-        static PlasmaShellStandIn shell(arguments[0]);
+    if (mode == "plasmashell" && arguments.size() == 2) {
+        static PlasmaShellStandIn shell(arguments[0], arguments[1].toInt());
         if (!QDBusConnection::sessionBus().registerObject(QStringLiteral("/PlasmaShell"), &shell,
                                                           QDBusConnection::ExportAllSlots))
             return 1;
         return owned({QStringLiteral("org.kde.plasmashell")});
     }
-    std::fprintf(stderr, "usage: desktop_standin names NAME... | plasmashell RECORD | desktop-window\n");
+    std::fprintf(stderr, "usage: desktop_standin names NAME... | plasmashell RECORD DESKTOPS | desktop-window\n");
     return 2;
 }
 

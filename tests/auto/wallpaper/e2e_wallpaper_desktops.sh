@@ -16,7 +16,8 @@
 #   setting that is silently lost.
 # - KDE Plasma 5.27, whose shell is too large to install here: a stand-in
 #   org.kde.plasmashell records the script it is sent, which sets the
-#   background's file as the image of every desktop.
+#   background's file as the image of every desktop, and answers with each
+#   desktop's image as Plasma prints it; a shell with no desktop is an error.
 # The shells themselves do not run here: a stand-in owns the bus name each
 # one owns while it runs. Every wait is bounded; every process it starts is
 # ended on the way out.
@@ -111,21 +112,39 @@ keys_case X-Cinnamon org.Cinnamon org.cinnamon.desktop.background picture-uri ur
 keys_case MATE org.mate.SessionManager org.mate.background picture-filename path
 
 # --- KDE Plasma's shell.
+# plasma_shell DESKTOPS: the stand-in shell, answering as that many desktops.
+plasma_shell() {
+  rm -f "$work/plasma-scripts" "$work/plasma.out"
+  xsession_spawn "$desktop_standin" plasmashell "$work/plasma-scripts" "$1" >"$work/plasma.out"
+  plasma_ready() { grep -q ready "$work/plasma.out"; }
+  xsession_wait_until 20 plasma_ready || fail "the stand-in shell did not start"
+}
 step "KDE Plasma: the script its shell is sent"
 new_home plasma
 xsession_start_bus || fail "dbus-daemon did not start"
-xsession_spawn "$desktop_standin" plasmashell "$work/plasma-scripts" >"$work/plasma.out"
-plasma_ready() { grep -q ready "$work/plasma.out"; }
-xsession_wait_until 20 plasma_ready || fail "the stand-in shell did not start"
+plasma_shell 2
 XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper || fail "corvel-render ended with status $?"
 cat "$work/plasma-scripts"
 file="$XDG_DATA_HOME/corvel/wallpaper-1.png"
 for line in "var image = \"file://$file\";" "var all = desktops();" "    desktop.wallpaperPlugin = 'org.kde.image';" \
-  "    desktop.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];" "    desktop.writeConfig('Image', image);"; do
+  "    desktop.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];" "    desktop.writeConfig('Image', image);" \
+  "    print(desktop.readConfig('Image'));"; do
   grep -qxF "$line" "$work/plasma-scripts" || fail "the script lacks: $line"
 done
 [ "$(grep -c '^--$' "$work/plasma-scripts")" -eq 1 ] || fail "not one script was sent"
 same_picture "$file"
+end_bus
+
+step "KDE Plasma: a shell with no desktop to show it on"
+new_home plasma-empty
+xsession_start_bus || fail "dbus-daemon did not start"
+plasma_shell 0
+status=0
+XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper 2>"$work/errors" || status=$?
+[ "$status" -eq 1 ] || fail "status $status, not 1"
+[ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: Plasma's shell has no desktop to show the picture on" ] \
+  || fail "the missing desktop is not said: $(cat "$work/errors")"
+[ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
 end_bus
 
 # --- GNOME with its portal.
