@@ -55,7 +55,7 @@ QImage expectedWindowPicture(const TForm1 &form, const TSmoothing &smoothing)
 
 QString differenceFrom(const QImage &expected, const QImage &actual)
 {
-    return ImageDifference(expected.convertToFormat(QImage::Format_RGB32), actual.convertToFormat(QImage::Format_RGB32));
+    return ImageDifference(actual.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
 }
 
 void choose(const TForm1 &form, const TSmoothing &smoothing)

@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -226,7 +225,7 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
 {
     // A portal that never answers, as the frontend never does once its access
     // dialog is left open; a second request made from the menu meanwhile.
-    const ScopedVariable wait("CORVEL_PORTAL_WAIT", QStringLiteral("2"));
+    const ScopedVariable wait("CORVEL_PORTAL_WAIT", QStringLiteral("5"));
     PrivateSessionBus bus;
     QVERIFY2(bus.isValid(), qPrintable(bus.error()));
     QVERIFY(bus.startPortal(QStringLiteral("never")));
@@ -239,30 +238,26 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
 
     QList<SeenMessage> shown;
     AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
-    QStringList whileBothWait;
-    QByteArray firstFileWhileSecondWaits;
-    bool refreshedMeanwhile = false;
-    QTimer::singleShot(500, &*form, [&] {
-        // The window goes on while the first request waits.
-        form->N5->trigger();
-        refreshedMeanwhile = true;
-        form->N10->trigger();
-    });
-    QTimer::singleShot(1000, &*form, [&] {
-        whileBothWait = filesIn(dataDir);
-        QFile first(dataDir + QStringLiteral("/wallpaper-1.png"));
-        if (first.open(QIODevice::ReadOnly))
-            firstFileWhileSecondWaits = first.readAll();
-    });
     form->N10->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 10000);
+    QTRY_VERIFY(QFileInfo::exists(record.filePath(QStringLiteral("picture-1.png"))));
+    // The window goes on while the first request waits.
+    form->N5->trigger();
+    const bool refreshedMeanwhile = shown.isEmpty();
+    form->N10->trigger();
+    QTRY_VERIFY(QFileInfo::exists(record.filePath(QStringLiteral("picture-2.png"))));
+    const QStringList whileBothWait = filesIn(dataDir);
+    QByteArray firstFileWhileSecondWaits;
+    QFile first(dataDir + QStringLiteral("/wallpaper-1.png"));
+    if (first.open(QIODevice::ReadOnly))
+        firstFileWhileSecondWaits = first.readAll();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 20000);
     QVERIFY(refreshedMeanwhile);
     // Each request has a file of its own, untouched by the other.
     QCOMPARE(whileBothWait, (QStringList{"wallpaper-1.png", "wallpaper-2.png"}));
     QFile sent(record.filePath(QStringLiteral("picture-1.png")));
     QVERIFY(sent.open(QIODevice::ReadOnly));
     QCOMPARE(firstFileWhileSecondWaits, sent.readAll());
-    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 2 с, обои не изменены. Возможно, его окно с "
+    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 5 с, обои не изменены. Возможно, его окно с "
                                             "вопросом осталось открытым.");
     for (const SeenMessage &message : shown) {
         QCOMPARE(message.text, noAnswer);

@@ -74,6 +74,8 @@ done
 [ ! -e "$HOME/.config/background" ] || fail "GNOME's portal backend was asked: $HOME/.config/background exists"
 
 step "the popup menu's item"
+# Another fill than the one the screen shows now.
+printf '[WALL]\nTopColor=clYellow\nBottomColor=clPurple\nOrientation=4\n' >"$work/bin/Corvel.ini"
 main=""
 find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
 xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$work/bin/corvel"
