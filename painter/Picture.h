@@ -22,15 +22,12 @@ struct TPicture {
 
 // The picture's rows: each starts white, takes the fill, then the part of
 // the bevel frame that falls on it. A row may hold only the picture's first
-// columns; rows can be made in any order and from several threads.
+// columns; rows can be made in any order.
 class PictureRows {
 public:
     // rowWidth: how many of the picture's columns a row holds, all by
     // default. Fails as the painter does when the kind's extent is 0.
     explicit PictureRows(const TPicture &picture, int rowWidth = -1);
-
-    int width() const { return m_rowWidth; }
-    int height() const { return m_picture.Size.height(); }
 
     // Paints picture row y, every pixel of it.
     void paintRow(int y, Rgb32 *row, FillRaster::Stores stores = FillRaster::Stores::Cached) const;

@@ -75,8 +75,8 @@ public:
     static EIniFileException Locked(const QString &fileName, const QString &folder)
     {
         return EIniFileException(
-            QStringLiteral("Unable to write to %1: the settings file is locked by another program (its lock is on "
-                           "the folder %2)")
+            QCoreApplication::translate("Exception", "Unable to write to %1: the settings file is locked by another "
+                                                     "program (its lock is on the folder %2)")
                 .arg(fileName, folder));
     }
 };
@@ -97,7 +97,7 @@ public:
 // Memory could not be allocated: for a picture's pixels, or for anything.
 class EOutOfMemory : public Exception {
 public:
-    EOutOfMemory() : Exception(QStringLiteral("Out of memory")) {}
+    EOutOfMemory() : Exception(QCoreApplication::translate("Exception", "Out of memory")) {}
     EOutOfMemory(int width, int height)
         : Exception(QCoreApplication::translate("Exception", "Not enough memory for a %1x%2 picture")
                         .arg(width)

@@ -43,6 +43,14 @@
         <source>Cannot encode the picture as PNG: %1</source>
         <translation>Не удаётся записать картинку в формате PNG: %1</translation>
     </message>
+    <message>
+        <source>Unable to write to %1: the settings file is locked by another program (its lock is on the folder %2)</source>
+        <translation>Не удаётся записать в %1: файл настроек заблокирован другой программой (её блокировка — в папке %2)</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Недостаточно памяти</translation>
+    </message>
 </context>
 <context>
     <name>SaveDialog</name>

@@ -113,8 +113,7 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // do in every other program; so do the program's own sentences that are
     // written in English (the prompts, the error messages), from the
     // translations built into it. Without a translation for the language they
-    // stay English. The Russian captions of the windows are the design's and
-    // never change.
+    // stay English. The windows' own Russian captions never change.
     installTranslation(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     installTranslation(QStringLiteral("corvel"), QStringLiteral(":/i18n"));
 }

@@ -49,9 +49,9 @@ struct ToolRun {
 // the stand-in as its own portal names the stand-in's folder in portals.
 struct Reach {
     QString display;
-    QString bus;
+    QString bus = {};
     bool wayland = false;
-    QString portals;
+    QString portals = {};
     QStringList more = {};
 };
 
