@@ -182,6 +182,24 @@ print(edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y))' "$X" "$Y"
   background_size=$(identify -format '%wx%h' "$background")
   [ "$background_size" = 1280x800 ] || fail "the desktop background is $background_size, not the output's 1280x800"
   echo "-- the desktop background has the output's 1280x800 pixels"
+  # With the window closed, sway shows it: swaybg draws it at the output's
+  # whole buffer scale (2) and sway shrinks that, so its pixels are compared
+  # on average.
+  key -M shift -k F10 -m shift
+  sleep 0.5
+  key $(menu_keys close)
+  "$render" --top "${fill[0]}" --bottom "${fill[1]}" --kind "${fill[2]}" --size 1280x800 "$work/expected.png"
+  background_mean=""
+  background_shown() {
+    focused_named '*BMP*' && return 1
+    on_sway grim - >"$work/output.png" || return 1
+    background_mean=$(compare -metric MAE "$work/output.png" "$work/expected.png" null: 2>&1 |
+      awk -F'[()]' '{ printf "%.2f", $2 * 255 }' || true)
+    awk -v mean="$background_mean" 'BEGIN { exit !(mean != "" && mean <= 1) }'
+  }
+  xsession_wait_until 20 background_shown ||
+    fail "the output does not show the desktop background (it differs by ${background_mean:-?} of 255 on average)"
+  echo "-- the output shows the desktop background: it differs by $background_mean of 255 on average"
   echo "PASS"
   exit 0
 fi
