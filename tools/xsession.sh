@@ -122,6 +122,46 @@ xsession_stop() {
   XSESSION_DIR=""
 }
 
+# xsession_start_sway HOME WIDTHxHEIGHT [SCALE]: a headless sway with one
+# output, run as the user nobody (sway refuses to run as root), with HOME as
+# that user's home (made theirs) and a runtime folder of its own in $work.
+# Sets SWAY_RUNTIME, the array as_user (the prefix that runs a command as
+# that user, with the sanitizers' options and a copy of their suppressions
+# the user can read) and the array on_sway (as_user inside the compositor's
+# session: WAYLAND_DISPLAY and SWAYSOCK). Exits 77 (skipped) unless root.
+xsession_start_sway() {
+  local home=$1 size=$2 scale=${3:-1} user=65534 lsan_options=${LSAN_OPTIONS:-}
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: needs root, to run sway as an unprivileged user"
+    exit 77
+  fi
+  chmod 755 "$work"
+  SWAY_RUNTIME="$work/sway-runtime"
+  mkdir -p "$home" "$SWAY_RUNTIME"
+  if [[ "$lsan_options" =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$home/lsan.supp"
+    lsan_options=${lsan_options/${BASH_REMATCH[1]}/$home/lsan.supp}
+  fi
+  printf 'output HEADLESS-1 mode %s position 0 0 scale %s\n' "$size" "$scale" >"$home/sway.config"
+  chown -R "$user:$user" "$home" "$SWAY_RUNTIME"
+  chmod 700 "$SWAY_RUNTIME"
+  as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups
+           env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$SWAY_RUNTIME"
+           ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
+  xsession_spawn "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$home/sway.config" >"$work/sway.log" 2>&1
+  _xsession_sway_ready() {
+    [ -S "$SWAY_RUNTIME/wayland-1" ] && compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock" >/dev/null
+  }
+  if ! xsession_wait_until 30 _xsession_sway_ready; then
+    echo "sway did not start:" >&2
+    tail -n 5 "$work/sway.log" >&2
+    return 1
+  fi
+  on_sway=("${as_user[@]}" WAYLAND_DISPLAY=wayland-1
+           SWAYSOCK="$(compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock" | head -n1)")
+}
+
 # xsession_start_corvel PROGRAM [SETTINGS]: starts a copy of PROGRAM from a
 # fresh folder on the virtual screen, with a copy of SETTINGS as its
 # Corvel.ini when given: the program keeps its settings beside itself, so they

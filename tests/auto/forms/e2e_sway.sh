@@ -12,7 +12,8 @@
 # the whole ratio above and sway shrinks what it draws: only the save is
 # walked, and the file must be the window's content in the output's real
 # pixels, as CORVEL_RENDER paints it at that size; the desktop background has
-# the output's real pixels too.
+# the output's real pixels too, and the output shows it once the window
+# closes.
 set -euo pipefail
 program=$(realpath "$1")
 checker=$(realpath "$2")
@@ -22,64 +23,31 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../../../tools/xsession.sh"
 
 xsession_require sway swaymsg grim wtype setpriv convert compare python3 || exit 1
-# Only root can run sway and the program as another user.
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: needs root, to run sway as an unprivileged user"
-  exit 77
-fi
 [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
   [ -n "$(find /usr/lib -name 'libqwayland-generic.so' -print -quit 2>/dev/null)" ] ||
   { echo "Qt's Wayland platform is missing; tools/setup.sh installs it" >&2; exit 1; }
 
-pids=()
-work=$(mktemp -d)
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xsession_test_start
 fail() {
   echo "FAIL: $*" >&2
   [ ! -s "$work/sway.log" ] || tail -n 20 "$work/sway.log" >&2
   exit 1
 }
 
-user=65534
-chmod 755 "$work"
-runtime="$work/runtime"
-mkdir -m 700 "$runtime"
-mkdir "$work/program"
-cp "$program" "$work/program/corvel"
+home="$work/home"
+mkdir -p "$home/program"
+cp "$program" "$home/program/corvel"
 fill=(clRed clBlue 0)
 # A corner kind where the picture's outer size counts too.
 [ "$scale" = 1 ] || fill=(clYellow clNavy 2)
-printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$work/program/Corvel.ini"
-printf 'output HEADLESS-1 mode 1280x800 position 0 0 scale %s\n' "$scale" >"$work/sway.config"
-chown -R "$user:$user" "$runtime" "$work/program"
-# The command line prefix that runs a program as the user; a program started
-# in the background with it has its own process id in $!.
-as_user=(setpriv --reuid=$user --regid=$user --clear-groups
-  env -i PATH=/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime")
+printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$home/program/Corvel.ini"
+xsession_start_sway "$home" 1280x800 "$scale" || fail "sway did not start"
+on_sway() { "${on_sway[@]}" "$@"; }
 # The picture checker draws nothing: it needs no display.
 check() { QT_QPA_PLATFORM=offscreen "$checker" "$@"; }
 
-"${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.config" \
-  >"$work/sway.log" 2>&1 &
-pids+=("$!")
-sway_ready() { [ -e "$runtime/wayland-1" ] && compgen -G "$runtime/sway-ipc.*.sock" >/dev/null; }
-xsession_wait_until 20 sway_ready || fail "sway did not start"
-socket=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n1)
-on_sway=("${as_user[@]}" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$socket")
-on_sway() { "${on_sway[@]}" "$@"; }
-
-"${on_sway[@]}" wtype -s 7200000 &
-pids+=("$!")
-"${on_sway[@]}" QT_QPA_PLATFORM=wayland LANG=C.UTF-8 "$work/program/corvel" >"$work/corvel.log" 2>&1 &
-pids+=("$!")
+xsession_spawn "${on_sway[@]}" wtype -s 7200000
+xsession_spawn "${on_sway[@]}" QT_QPA_PLATFORM=wayland LANG=C.UTF-8 "$home/program/corvel" >"$work/corvel.log" 2>&1
 
 # The focused window's title and content rectangle on the output.
 focused() {
@@ -103,7 +71,7 @@ key() { on_sway wtype "$@"; }
 # menu_keys ITEM: wtype's arguments that choose ITEM in the open popup menu.
 menu_keys() { xsession_menu_keys "$1" | sed 's/^/-k\n/'; }
 # Saves the picture as picture.BMP in the program's folder, by keyboard.
-picture="$work/program/picture.BMP"
+picture="$home/program/picture.BMP"
 save_by_keyboard() {
   echo "-- Shift+F10, then Сохранить в файл"
   sleep 0.5
@@ -176,7 +144,7 @@ print(edge(x), edge(y), edge(x + w) - edge(x), edge(y + h) - edge(y))' "$X" "$Y"
   key -M shift -k F10 -m shift
   sleep 0.5
   key $(menu_keys wallpaper)
-  background_set() { background=$(compgen -G "$runtime/.local/share/corvel/*.png") && focused_named 'Corvel'; }
+  background_set() { background=$(compgen -G "$home/.local/share/corvel/*.png") && focused_named 'Corvel'; }
   xsession_wait_until 20 background_set || fail "the desktop background was not set"
   key -k Return
   background_size=$(identify -format '%wx%h' "$background")

@@ -19,40 +19,18 @@ xsession_test_start
 
 width=1024
 height=640
-chmod 755 "$work"
-user=65534
 home="$work/home"
-runtime="$work/runtime"
-mkdir -p "$home/bin" "$runtime"
+mkdir -p "$home/bin"
 cp "$render" "$render_module" "$home/bin/"
 printf '[WALL]\nTopColor=clFuchsia\nBottomColor=clGreen\nOrientation=4\n' >"$home/bin/Corvel.ini"
-printf 'output HEADLESS-1 mode %dx%d position 0 0 scale 1\n' "$width" "$height" >"$home/sway.conf"
-
-# The sanitizers' suppressions, where nobody can read them.
-lsan_options=${LSAN_OPTIONS:-}
-if [[ "$lsan_options" =~ suppressions=([^:]*) ]]; then
-  cp "${BASH_REMATCH[1]}" "$home/lsan.supp"
-  lsan_options=${lsan_options/${BASH_REMATCH[1]}/$home/lsan.supp}
-fi
-
-chown -R "$user:$user" "$home" "$runtime"
-chmod 700 "$runtime"
-
-# as_user COMMAND...: COMMAND as the user nobody in the compositor's session.
-as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups
-         env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$runtime" XDG_DATA_HOME="$home/data"
-         ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
 
 step "a headless sway"
-xsession_spawn "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-  sway -c "$home/sway.conf" >"$work/sway.log" 2>&1
-sway_ready() { [ -S "$runtime/wayland-1" ] && compgen -G "$runtime/sway-ipc.*.sock" >/dev/null; }
-xsession_wait_until 30 sway_ready || fail "sway did not start: $(tail -5 "$work/sway.log")"
-swaysock=$(compgen -G "$runtime/sway-ipc.*.sock" | head -n1)
+xsession_start_sway "$home" "${width}x${height}" || fail "sway did not start"
+as_user+=(XDG_DATA_HOME="$home/data")
+on_sway+=(XDG_DATA_HOME="$home/data")
 
 step "corvel-render --set-wallpaper"
-"${as_user[@]}" WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$swaysock" XDG_CURRENT_DESKTOP=sway \
-  "$home/bin/corvel-render" --set-wallpaper || fail "corvel-render ended with status $?"
+"${on_sway[@]}" XDG_CURRENT_DESKTOP=sway "$home/bin/corvel-render" --set-wallpaper || fail "corvel-render ended with status $?"
 "$render" --settings "$home/bin/Corvel.ini" --size "${width}x${height}" "$work/expected.png"
 differing=""
 output_matches() {
