@@ -249,6 +249,17 @@ xsession_choose_from_menu() {
   xdotool key "${keys[@]}"
 }
 
+# The X server's memory, as xrestop counts it: xsession_kept_clients, how
+# many clients the server keeps after they ended (published backgrounds);
+# xsession_kept_bytes, the pixmap bytes of the clients no program owns (the
+# server itself, which counts the root window's background, and those kept).
+xsession_kept_clients() {
+  xrestop -b -m 1 | awk '/<unknown>/ { unknown = 1 } /pixmaps/ && unknown { if ($3 > 0) n++; unknown = 0 } END { print n + 0 }'
+}
+xsession_kept_bytes() {
+  xrestop -b -m 1 | awk '/^[0-9]/ { unknown = /<unknown>/ } /pixmap bytes/ && unknown { sum += $4 } END { print sum + 0 }'
+}
+
 # xsession_pixel PNG X Y: the pixel's colour as "r,g,b".
 xsession_pixel() {
   convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:

@@ -48,15 +48,8 @@ xsession_start "${screen_width}x${screen_height}"
 xsession_start_bus || fail "dbus-daemon did not start"
 
 root_pixmap() { xprop -root "$1" 2>/dev/null | sed -n 's/.*pixmap id # \(0x[0-9a-f]*\).*/\1/p'; }
-# The X server's pixmap memory in bytes: of every client, or of the clients
-# that no program owns (the server itself, which counts the root window's
-# background, and the clients it keeps after they ended).
+# The X server's pixmap memory in bytes, of every client.
 pixmap_bytes() { xrestop -b -m 1 | awk '/pixmap bytes/ { sum += $4 } END { print sum + 0 }'; }
-background_bytes() {
-  xrestop -b -m 1 | awk '/^[0-9]/ { unknown = /<unknown>/ } /pixmap bytes/ && unknown { sum += $4 } END { print sum + 0 }'
-}
-# The clients the server keeps after they ended: published backgrounds.
-kept_clients() { xrestop -b -m 1 | awk '/<unknown>/ { unknown = 1 } /pixmaps/ && unknown { if ($3 > 0) n++; unknown = 0 } END { print n + 0 }'; }
 
 # check_root FILL_OPTIONS...: the root window shows what corvel-render makes
 # with FILL_OPTIONS at the screen's size, and the background's file is that
@@ -81,7 +74,7 @@ step "corvel-render --set-wallpaper"
 "$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
 check_root
 xprop -root _XROOTPMAP_ID
-after_first=$(background_bytes)
+after_first=$(xsession_kept_bytes)
 echo "pixmap memory after the first background: $after_first bytes for the background, $(pixmap_bytes) in all"
 
 step "corvel-render --set-wallpaper --blend oklab --dither"
@@ -92,12 +85,12 @@ check_root --blend oklab --dither
 step "$repeats times corvel-render --set-wallpaper"
 for ((i = 1; i <= repeats; i++)); do
   "$render" --set-wallpaper --kind $((i % 6)) || fail "run $i ended with status $?"
-  echo "  run $i: $(background_bytes) bytes for the background, $(pixmap_bytes) in all, $(kept_clients) kept client(s)"
+  echo "  run $i: $(xsession_kept_bytes) bytes for the background, $(pixmap_bytes) in all, $(xsession_kept_clients) kept client(s)"
 done
 check_root --kind $((repeats % 6))
-after_render=$(background_bytes)
+after_render=$(xsession_kept_bytes)
 [ "$after_render" -eq "$after_first" ] || fail "pixmap memory grew from $after_first to $after_render bytes"
-[ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
+[ "$(xsession_kept_clients)" -eq 1 ] || fail "$(xsession_kept_clients) ended clients keep pixmaps, not 1"
 
 # The program from its folder, with the environment's settings $@ (none, or
 # NAME=VALUE...), until close_program.
@@ -129,16 +122,16 @@ for ((i = 1; i <= repeats; i++)); do
   # once they have been shown: the total counts from the first time on.
   total=$(pixmap_bytes)
   ((i > 1)) || first_total=$total
-  echo "  time $i: $(background_bytes) bytes for the background, $total in all, $(kept_clients) kept client(s)"
+  echo "  time $i: $(xsession_kept_bytes) bytes for the background, $total in all, $(xsession_kept_clients) kept client(s)"
 done
 [ "$total" -eq "$first_total" ] || fail "pixmap memory grew from $first_total to $total bytes while the program ran"
 close_program
 # The background outlives the program, and it is the program's fill.
 check_root --settings "$work/bin/Corvel.ini"
-after_menu=$(background_bytes)
+after_menu=$(xsession_kept_bytes)
 echo "pixmap memory after $repeats backgrounds from the menu: $after_menu bytes for the background"
 [ "$after_menu" -eq "$after_first" ] || fail "pixmap memory grew from $after_first to $after_menu bytes"
-[ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
+[ "$(xsession_kept_clients)" -eq 1 ] || fail "$(xsession_kept_clients) ended clients keep pixmaps, not 1"
 
 step "the popup menu's item at a device pixel ratio of 2"
 # The background has the screen's own pixels, whatever units the window has.

@@ -37,12 +37,6 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR
 
 xsession_start 320x200
 
-# The clients the server keeps after they ended, and their pixmaps' bytes.
-kept_clients() { xrestop -b -m 1 | awk '/<unknown>/ { unknown = 1 } /pixmaps/ && unknown { if ($3 > 0) n++; unknown = 0 } END { print n + 0 }'; }
-kept_bytes() {
-  xrestop -b -m 1 | awk '/^[0-9]/ { unknown = /<unknown>/ } /pixmap bytes/ && unknown { sum += $4 } END { print sum + 0 }'
-}
-
 # A client of the display that stays connected until it is ended: it ends by
 # itself when the server drops it.
 bystander=""
@@ -77,7 +71,7 @@ for ((n = 1; n <= writes; n++)); do
   "$rival" check || fail "after the set that followed the one killed at write $n"
   echo "  killed at write $n (status $status): the properties name what exists, the next set ended nobody"
 done
-[ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
+[ "$(xsession_kept_clients)" -eq 1 ] || fail "$(xsession_kept_clients) ended clients keep pixmaps, not 1"
 
 # start_rival MODE...: x_root_rival MODE... in the background, reading from
 # the descriptor RIVAL_IN (closing it ends the rival), once it is ready.
@@ -101,18 +95,18 @@ stop_rival() {
 
 step "a desktop publishing its own background under _XROOTPMAP_ID between $repeats sets"
 "$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
-first_bytes=$(kept_bytes)
+first_bytes=$(xsession_kept_bytes)
 start_rival desktop
 for ((i = 1; i <= repeats; i++)); do
   "$render" --set-wallpaper --kind $((i % 6)) || fail "set $i ended with status $?"
   echo >&"$RIVAL_IN"
   wait_rival_ready $((i + 1))
   # xrestop cannot tell the desktop, which has no window, from them.
-  echo "  set $i: $(kept_bytes) pixmap bytes of ended clients and the desktop, $(kept_clients) such client(s)"
+  echo "  set $i: $(xsession_kept_bytes) pixmap bytes of ended clients and the desktop, $(xsession_kept_clients) such client(s)"
 done
 stop_rival "a set ended the desktop"
-[ "$(kept_bytes)" -eq "$first_bytes" ] || fail "pixmap memory grew from $first_bytes to $(kept_bytes) bytes"
-[ "$(kept_clients)" -eq 1 ] || fail "$(kept_clients) ended clients keep pixmaps, not 1"
+[ "$(xsession_kept_bytes)" -eq "$first_bytes" ] || fail "pixmap memory grew from $first_bytes to $(xsession_kept_bytes) bytes"
+[ "$(xsession_kept_clients)" -eq 1 ] || fail "$(xsession_kept_clients) ended clients keep pixmaps, not 1"
 
 step "a program naming a resource of its own under both properties"
 for resource in 16x16 window; do
