@@ -36,6 +36,9 @@ constexpr uint ResponseCancelled = 1;
 // with CORVEL_PORTAL_WAIT (seconds).
 constexpr int PortalWaitSeconds = 120;
 
+// How long closing an unanswered request may take.
+constexpr int CloseWaitMilliseconds = 5000;
+
 int portalWaitSeconds()
 {
     bool valid = false;
@@ -175,9 +178,12 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
     if (!m_response && portalGone)
         throw EWallpaperError(WallpaperTexts::tr("the desktop portal went away before it answered"));
     if (!m_response) {
-        // A caller that gives up closes its request.
-        m_bus.asyncCall(QDBusMessage::createMethodCall(PortalService, requestPath, RequestInterface,
-                                                       QStringLiteral("Close")));
+        // A caller that gives up closes its request. Its answer is waited
+        // for (briefly): one still on its way when the program ends would be
+        // handled by Qt's D-Bus thread while the statics are destroyed.
+        m_bus.call(QDBusMessage::createMethodCall(PortalService, requestPath, RequestInterface,
+                                                  QStringLiteral("Close")),
+                   QDBus::Block, CloseWaitMilliseconds);
         throw EWallpaperError(WallpaperProblem::NoAnswer, {QString::number(waitSeconds)});
     }
     switch (*m_response) {
