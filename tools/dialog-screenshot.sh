@@ -14,9 +14,8 @@ source "$root/tools/xsession.sh"
 trap xsession_stop EXIT
 
 xsession_start
-xsession_start_corvel "$program" "${3:-}"
+xsession_start_corvel "$program" "${3:-}" || exit 1
 
-main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$CORVEL_PID" --name 'BMP' | head -n1)
 xsession_choose_from_menu "$main" new
 
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name 'Выбор градиентной заливки' | head -n1)

@@ -14,10 +14,9 @@ source "$root/tools/xsession.sh"
 trap xsession_stop EXIT
 
 xsession_start
-xsession_start_corvel "$program"
+xsession_start_corvel "$program" || exit 1
 
-window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$CORVEL_PID" --name 'BMP' | head -n1)
-xsession_window_geometry "$window"
+xsession_window_geometry "$main"
 # The frame's white right edge shows once the picture covers the client area.
 picture_painted() {
   xsession_screenshot "$output" && [ "$(xsession_pixel "$output" $((X + WIDTH - 1)) $((Y + HEIGHT / 2)))" = "255,255,255" ]

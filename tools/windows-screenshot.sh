@@ -17,7 +17,7 @@ mkdir -p "$output"
 screen_width=1280
 screen_height=800
 xsession_start "${screen_width}x${screen_height}"
-xsession_start_corvel "$program"
+xsession_start_corvel "$program" || exit 1
 
 fail() {
   echo "$*" >&2

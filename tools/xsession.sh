@@ -165,14 +165,27 @@ xsession_start_sway() {
 # xsession_start_corvel PROGRAM [SETTINGS]: starts a copy of PROGRAM from a
 # fresh folder on the virtual screen, with a copy of SETTINGS as its
 # Corvel.ini when given: the program keeps its settings beside itself, so they
-# are the caller's own. Sets CORVEL_PID. xsession_stop removes the folder.
+# are the caller's own. xsession_stop removes the folder. As
+# xsession_run_corvel.
 xsession_start_corvel() {
   local dir="$XSESSION_DIR/program"
   mkdir -p "$dir"
   cp "$1" "$dir/corvel"
   [ -z "${2:-}" ] || cp "$2" "$dir/Corvel.ini"
-  xsession_spawn env QT_QPA_PLATFORM=xcb "$dir/corvel"
+  xsession_run_corvel "$dir"
+}
+
+# xsession_run_corvel DIR [NAME=VALUE...]: starts DIR/corvel from DIR, where
+# it keeps its Corvel.ini, on the virtual screen with NAME=VALUE added to its
+# environment, and waits for its main window. Sets CORVEL_PID and main (the
+# main window); fails, saying so, when the window does not appear.
+xsession_run_corvel() {
+  local dir=$1
+  shift
+  xsession_spawn env -C "$dir" QT_QPA_PLATFORM=xcb "$@" "$dir/corvel"
   CORVEL_PID=${XSESSION_PIDS[-1]}
+  main=""
+  xsession_wait_until 30 xsession_find_main || { echo "the main window did not appear" >&2; return 1; }
 }
 
 # xsession_require TOOL...: fails, naming the first TOOL that is not
@@ -188,6 +201,8 @@ xsession_require() {
 
 # The program's main window, if it is shown.
 xsession_main_window() { xdotool search --all --onlyvisible --pid "$CORVEL_PID" --name 'BMP' 2>/dev/null | head -n1; }
+# Whether the main window is shown; sets main to it.
+xsession_find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
 # How many of the program's windows are shown.
 xsession_visible_windows() { xdotool search --all --onlyvisible --pid "$CORVEL_PID" 2>/dev/null | wc -l; }
 # Whether the popup menu is open over the main window.
@@ -247,6 +262,27 @@ xsession_choose_from_menu() {
   xdotool mousemove --window "$1" 30 30 click 3
   xsession_wait_until 20 xsession_menu_open || return 1
   xdotool key "${keys[@]}"
+}
+
+# xsession_set_background_from_menu: chooses the background item in the main
+# window's popup menu and answers its "Готово ..." message; fails, saying at
+# which step, otherwise.
+xsession_set_background_from_menu() {
+  xsession_choose_from_menu "$main" wallpaper || { echo "the popup menu did not open" >&2; return 1; }
+  xsession_wait_until 30 xsession_active_named Corvel ||
+    { echo "no \"Готово ...\" message after setting the background" >&2; return 1; }
+  xdotool key Return
+  xsession_wait_until 20 xsession_active_is "$main" || { echo "the message did not close" >&2; return 1; }
+}
+
+# xsession_close_corvel: closes the program from its popup menu; fails,
+# saying why, unless it ends with status 0.
+xsession_close_corvel() {
+  xsession_choose_from_menu "$main" close || { echo "the popup menu did not open" >&2; return 1; }
+  xsession_wait_until 20 xsession_corvel_ended || { echo "the program did not end" >&2; return 1; }
+  local status=0
+  wait "$CORVEL_PID" || status=$?
+  ((status == 0)) || { echo "the program ended with status $status" >&2; return 1; }
 }
 
 # The X server's memory, as xrestop counts it: xsession_kept_clients, how

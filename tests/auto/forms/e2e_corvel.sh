@@ -44,8 +44,6 @@ fill=(clRed clBlue 4)
 printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$work/Corvel.ini"
 
 xsession_start "${screen_width}x${screen_height}"
-xsession_spawn env -C "$work" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$ratio" "$work/corvel"
-CORVEL_PID=${XSESSION_PIDS[-1]}
 
 menu_closed() { [ "$(xsession_visible_windows)" -eq 1 ]; }
 file_exists() { [ -s "$1" ]; }
@@ -76,9 +74,7 @@ centred_then_closed() {
 }
 
 step "start"
-main=""
-find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
-xsession_wait_until 30 find_main || fail "the main window did not appear"
+xsession_run_corvel "$work" QT_SCALE_FACTOR="$ratio" || fail "the program did not start"
 xsession_window_geometry "$main"
 [ "$WIDTH" -eq "$screen_width" ] || fail "the main window is not maximized (client ${WIDTH}x${HEIGHT})"
 shot="$work/screen.png"
@@ -166,10 +162,8 @@ xsession_wait_until 30 whole_screen_painted || {
   xwininfo -id "$main" | grep -E "Absolute|Width|Height" >&2 || true
   fail "with the title bar hidden the gradient does not cover the screen"
 }
-find_main || fail "the main window is gone after hiding the title bar"
+xsession_find_main || fail "the main window is gone after hiding the title bar"
 
 step "close from the menu"
-choose_from_menu close
-xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
-wait "$CORVEL_PID" || fail "the program ended with status $?"
+xsession_close_corvel || fail "closing from the menu"
 echo "PASS"

@@ -24,12 +24,9 @@ settings=$(mktemp)
 printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$settings"
 XSESSION_WM=(i3 -c "$here/i3.config")
 xsession_start 1280x800
-xsession_start_corvel "$program" "$settings"
+xsession_start_corvel "$program" "$settings" || fail "the program did not start"
 rm -f "$settings"
 
-main=""
-find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
-xsession_wait_until 30 find_main || fail "the main window did not appear"
 shot="$XSESSION_DIR/screen.png"
 client_painted() {
   xsession_window_geometry "$main"

@@ -94,25 +94,10 @@ after_render=$(xsession_kept_bytes)
 
 # The program from its folder, with the environment's settings $@ (none, or
 # NAME=VALUE...), until close_program.
-main=""
-find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
-start_program() {
-  xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$@" "$work/bin/corvel"
-  CORVEL_PID=${XSESSION_PIDS[-1]}
-  xsession_wait_until 30 find_main || fail "the main window did not appear"
-}
+start_program() { xsession_run_corvel "$work/bin" "$@" || fail "the program did not start"; }
 # Sets the background through the popup menu; $1 says which time it is.
-set_from_menu() {
-  xsession_choose_from_menu "$main" wallpaper || fail "the popup menu did not open ($1)"
-  xsession_wait_until 30 xsession_active_named Corvel || fail "no \"Готово ...\" message after setting the background ($1)"
-  xdotool key Return
-  xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close ($1)"
-}
-close_program() {
-  xsession_choose_from_menu "$main" close || fail "the popup menu did not open"
-  xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
-  wait "$CORVEL_PID" || fail "the program ended with status $?"
-}
+set_from_menu() { xsession_set_background_from_menu || fail "setting the background from the menu ($1)"; }
+close_program() { xsession_close_corvel || fail "closing from the menu"; }
 
 step "the popup menu's item, $repeats times"
 start_program

@@ -205,11 +205,7 @@ echo "  ended after $((SECONDS - start)) s"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
 
 step "GNOME, the access dialog left open: the program, and a second request meanwhile"
-main=""
-find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
-xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb CORVEL_PORTAL_WAIT=8 "$work/bin/corvel"
-CORVEL_PID=${XSESSION_PIDS[-1]}
-xsession_wait_until 30 find_main || fail "the main window did not appear"
+xsession_run_corvel "$work/bin" CORVEL_PORTAL_WAIT=8 || fail "the program did not start"
 choose_item() { xsession_choose_from_menu "$main" "$1" || fail "the popup menu did not open for $1"; }
 choose_item wallpaper
 one_waiting() { [ "$(pictures_left)" -eq 1 ]; }

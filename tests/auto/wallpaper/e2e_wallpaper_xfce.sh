@@ -76,19 +76,10 @@ done
 step "the popup menu's item"
 # Another fill than the one the screen shows now.
 printf '[WALL]\nTopColor=clYellow\nBottomColor=clPurple\nOrientation=4\n' >"$work/bin/Corvel.ini"
-main=""
-find_main() { main=$(xsession_main_window); [ -n "$main" ]; }
-xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=xcb "$work/bin/corvel"
-CORVEL_PID=${XSESSION_PIDS[-1]}
-xsession_wait_until 30 find_main || fail "the main window did not appear"
+xsession_run_corvel "$work/bin" || fail "the program did not start"
 xsession_wait_until 20 xsession_active_is "$main" || fail "the main window did not get the focus"
-xsession_choose_from_menu "$main" wallpaper || fail "the popup menu did not open"
-xsession_wait_until 30 xsession_active_named Corvel || fail "no \"Готово ...\" message after setting the background"
-xdotool key Return
-xsession_wait_until 20 xsession_active_is "$main" || fail "the message did not close"
-xsession_choose_from_menu "$main" close || fail "the popup menu did not open"
-xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
-wait "$CORVEL_PID" || fail "the program ended with status $?"
+xsession_set_background_from_menu || fail "setting the background from the menu"
+xsession_close_corvel || fail "closing from the menu"
 screen_shows --settings "$work/bin/Corvel.ini"
 files=("$XDG_DATA_HOME"/corvel/*.png)
 [ "${#files[@]}" -eq 1 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
