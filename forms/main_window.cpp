@@ -39,8 +39,8 @@ const QString DoneMessage = QStringLiteral("Готово ...");
 TWallpaperJob wallpaperJob(QWidget &window, const TFillSettings &fill, const TSmoothing &smoothing)
 {
     TWallpaperJob job;
-    job.Fill = fill;
-    job.Smoothing = smoothing;
+    job.Picture.Fill = fill;
+    job.Picture.Smoothing = smoothing;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         job.ParentWindow = QStringLiteral("x11:%1").arg(window.winId(), 0, 16);
     } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {

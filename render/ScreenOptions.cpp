@@ -42,11 +42,8 @@ std::optional<RenderExit> RunScreenOptions(const RenderArguments &command, TRend
 {
     if (command.setWallpaper()) {
         TWallpaperJob wallpaperJob;
-        wallpaperJob.Fill = job.Picture.Fill;
-        wallpaperJob.Frame = job.Picture.Frame;
-        wallpaperJob.Smoothing = job.Picture.Smoothing;
-        if (command.sizeChosen())
-            wallpaperJob.Size = job.Picture.Size;
+        wallpaperJob.Picture = job.Picture;
+        wallpaperJob.SizeChosen = command.sizeChosen();
         return wallpaper().SetWallpaper(wallpaperJob) == TWallpaperResult::Set ? RenderDone : RenderCancelled;
     }
     if (command.sizeFromScreen()) {

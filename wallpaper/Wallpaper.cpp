@@ -26,7 +26,14 @@ namespace {
 // bar hidden on a whole screen.
 RowSource screenPictureRows(const TWallpaperJob &job, QSize size)
 {
-    return PictureRowSource(TPicture{job.Fill, size, size, job.Frame, job.Smoothing});
+    TPicture picture = job.Picture;
+    picture.Size = picture.Outer = size;
+    return PictureRowSource(picture);
+}
+
+std::optional<QSize> chosenSize(const TWallpaperJob &job)
+{
+    return job.SizeChosen ? std::optional(job.Picture.Size) : std::nullopt;
 }
 
 // The screen's size in pixels where there is no X display to ask: sway's
@@ -44,8 +51,8 @@ QSize screenSizeWithoutX()
 // The size of the one picture that a desktop fits to every screen itself.
 QSize pictureSize(const TWallpaperJob &job, const XDisplay *display)
 {
-    if (job.Size)
-        return *job.Size;
+    if (job.SizeChosen)
+        return job.Picture.Size;
     if (job.PrimaryScreen)
         return *job.PrimaryScreen;
     return display ? display->layout().primarySize() : screenSizeWithoutX();
@@ -69,8 +76,8 @@ TWallpaperResult setOnRootWindow(const TWallpaperJob &job, XDisplay &display)
         throw EWallpaperError(WallpaperProblem::Covered, {covering});
     const ScreenLayout layout = display.layout();
     const auto pictureOf = [&job](QSize size) { return screenPictureRows(job, size); };
-    WallpaperFile file(layout.Root, RootPictureRows(layout, pictureOf, job.Size));
-    display.setRootPicture(RootPictureRows(layout, pictureOf, job.Size));
+    WallpaperFile file(layout.Root, RootPictureRows(layout, pictureOf, chosenSize(job)));
+    display.setRootPicture(RootPictureRows(layout, pictureOf, chosenSize(job)));
     file.keep();
     return TWallpaperResult::Set;
 }
@@ -105,7 +112,9 @@ std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const Run
         });
     case DesktopKind::Sway: {
         SwayIpc sway;
-        const QSize size = job.Size ? *job.Size : job.PrimaryScreen ? *job.PrimaryScreen : sway.outputSize();
+        const QSize size = job.SizeChosen      ? job.Picture.Size
+                           : job.PrimaryScreen ? *job.PrimaryScreen
+                                               : sway.outputSize();
         return handOver(job, size, [&sway](const QString &file) {
             sway.setBackground(file);
             return true;

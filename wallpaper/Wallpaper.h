@@ -1,20 +1,18 @@
 #pragma once
 
-#include "painter/FillSettings.h"
-#include "painter/Smoothing.h"
+#include "painter/Picture.h"
 
 #include <QSize>
 #include <QString>
 
 #include <optional>
 
-// A fill to make the desktop background.
+// A picture to make the desktop background.
 struct TWallpaperJob {
-    TFillSettings Fill;
-    bool Frame = true;
-    TSmoothing Smoothing;
-    // The picture's size when the user chose one; otherwise each screen's own.
-    std::optional<QSize> Size;
+    // Its fill, frame and smoothing; its size only when the user chose one,
+    // otherwise each screen's own. Its outer size is always its size.
+    TPicture Picture;
+    bool SizeChosen = false;
     // The primary screen's size in device pixels, from a caller that knows it
     // where the screens are not those of an X display (a window on Wayland).
     std::optional<QSize> PrimaryScreen;
