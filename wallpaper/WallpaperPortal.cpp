@@ -36,9 +36,6 @@ constexpr uint ResponseCancelled = 1;
 // with CORVEL_PORTAL_WAIT (seconds).
 constexpr int PortalWaitSeconds = 120;
 
-// How long closing an unanswered request may take.
-constexpr int CloseWaitMilliseconds = 5000;
-
 int portalWaitSeconds()
 {
     bool valid = false;
@@ -178,12 +175,12 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
     if (!m_response && portalGone)
         throw EWallpaperError(WallpaperTexts::tr("the desktop portal went away before it answered"));
     if (!m_response) {
-        // A caller that gives up closes its request. Its answer is waited
-        // for (briefly): one still on its way when the program ends would be
-        // handled by Qt's D-Bus thread while the statics are destroyed.
-        m_bus.call(QDBusMessage::createMethodCall(PortalService, requestPath, RequestInterface,
-                                                  QStringLiteral("Close")),
-                   QDBus::Block, CloseWaitMilliseconds);
+        // A caller that gives up closes its request. No answer is asked
+        // for: the frontend gives one only once its dialog is gone, and one
+        // arriving while the program ends would be handled by Qt's D-Bus
+        // thread while the statics are destroyed.
+        m_bus.send(QDBusMessage::createMethodCall(PortalService, requestPath, RequestInterface,
+                                                  QStringLiteral("Close")));
         throw EWallpaperError(WallpaperProblem::NoAnswer, {QString::number(waitSeconds)});
     }
     switch (*m_response) {
