@@ -31,6 +31,9 @@ _xsession_test_end() {
   rm -rf "$work"
 }
 
+# Whether process $1 has ended (it may wait to be reaped).
+_xsession_ended() { [[ "$(ps -o stat= -p "$1" 2>/dev/null)" =~ ^(Z|$) ]]; }
+
 # Starts a process in the background and remembers it for xsession_stop.
 xsession_spawn() {
   "$@" &
@@ -108,16 +111,24 @@ CONF
   export DBUS_SESSION_BUS_ADDRESS
 }
 
+# xsession_end_after KEPT: ends the processes started through xsession_spawn
+# after the first KEPT of them, newest first.
+xsession_end_after() {
+  local kept=$1 i pid
+  for ((i = ${#XSESSION_PIDS[@]} - 1; i >= kept; i--)); do
+    pid=${XSESSION_PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    # Some end badly on SIGTERM: xfwm4 may deadlock in its own handler.
+    xsession_wait_until 5 _xsession_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  XSESSION_PIDS=("${XSESSION_PIDS[@]:0:kept}")
+}
+
 # Ends every process started through xsession_spawn, newest first, and
 # removes the session's temporary folder.
 xsession_stop() {
-  local i pid
-  for ((i = ${#XSESSION_PIDS[@]} - 1; i >= 0; i--)); do
-    pid=${XSESSION_PIDS[i]}
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  XSESSION_PIDS=()
+  xsession_end_after 0
   [ -z "$XSESSION_DIR" ] || rm -rf "$XSESSION_DIR"
   XSESSION_DIR=""
 }
@@ -212,7 +223,7 @@ xsession_active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 # Whether the window with the focus is named $1.
 xsession_active_named() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
 # Whether the program has ended.
-xsession_corvel_ended() { [[ "$(ps -o stat= -p "$CORVEL_PID" 2>/dev/null)" =~ ^(Z|$) ]]; }
+xsession_corvel_ended() { _xsession_ended "$CORVEL_PID"; }
 
 # The popup menu's items from top to bottom, separators left out, and those
 # of its submenu "Плавность": the one place that knows their order.

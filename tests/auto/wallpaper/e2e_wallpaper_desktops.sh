@@ -68,14 +68,7 @@ xsession_start "${screen_width}x${screen_height}"
 main_session_pids=${#XSESSION_PIDS[@]}
 
 # Ends the bus and the stand-ins on it; the screen stays.
-end_bus() {
-  local i
-  for ((i = ${#XSESSION_PIDS[@]} - 1; i >= main_session_pids; i--)); do
-    kill "${XSESSION_PIDS[i]}"
-    wait "${XSESSION_PIDS[i]}" 2>/dev/null || true
-  done
-  XSESSION_PIDS=("${XSESSION_PIDS[@]:0:main_session_pids}")
-}
+end_bus() { xsession_end_after "$main_session_pids"; }
 
 # --- Each desktop's own keys, with dconf alone on the bus.
 mkdir -p "$work/services"
