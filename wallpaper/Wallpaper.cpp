@@ -48,14 +48,19 @@ QSize screenSizeWithoutX()
     return output;
 }
 
-// The size of the one picture that a desktop fits to every screen itself.
-QSize pictureSize(const TWallpaperJob &job, const XDisplay *display)
+// The size of the one picture that a desktop fits to every screen itself:
+// the user's, else the primary screen's as the caller measured it, else as
+// `measure` does.
+QSize pictureSize(const TWallpaperJob &job, const std::function<QSize()> &measure)
 {
     if (job.SizeChosen)
         return job.Picture.Size;
-    if (job.PrimaryScreen)
-        return *job.PrimaryScreen;
-    return display ? display->layout().primarySize() : screenSizeWithoutX();
+    return job.PrimaryScreen ? *job.PrimaryScreen : measure();
+}
+
+QSize pictureSize(const TWallpaperJob &job, const XDisplay *display)
+{
+    return pictureSize(job, [display] { return display ? display->layout().primarySize() : screenSizeWithoutX(); });
 }
 
 // Saves the job's picture at `size` and hands its file over with `hand`,
@@ -112,9 +117,7 @@ std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const Run
         });
     case DesktopKind::Sway: {
         SwayIpc sway;
-        const QSize size = job.SizeChosen      ? job.Picture.Size
-                           : job.PrimaryScreen ? *job.PrimaryScreen
-                                               : sway.outputSize();
+        const QSize size = pictureSize(job, [&sway] { return sway.outputSize(); });
         return handOver(job, size, [&sway](const QString &file) {
             sway.setBackground(file);
             return true;
