@@ -189,7 +189,7 @@ void TForm1::DrawGradient()
     Image1->ClearPicture();
     // The picture has the screen's pixels: Image1's size and the window's
     // outer size times the ratio of the screen the window is on now.
-    const TPicture picture{Fill(), Image1->PictureSize(), FramePixels(*this), true, Smoothing};
+    const PictureDescription picture{Fill(), Image1->PictureSize(), FramePixels(*this), true, Smoothing};
     PaintPicture(Image1->CanvasToPaintOver(), picture);
 }
 
@@ -239,7 +239,7 @@ void TForm1::N6Click()
     // Wayland), the file has the picture the user sees: painted afresh at
     // the window's sizes in the output's real pixels.
     if (const auto shown = ShrunkWindowPixels(*this)) {
-        const TPicture picture{Fill(), shown->Client, shown->Outer, true, Smoothing};
+        const PictureDescription picture{Fill(), shown->Client, shown->Outer, true, Smoothing};
         SaveBmpFile(BmpFileName, picture.Size.width(), picture.Size.height(), PictureRowSource(picture));
     } else {
         SaveBitmapToFile(Image1->Picture(), BmpFileName);

@@ -26,7 +26,7 @@ namespace {
 // bar hidden on a whole screen.
 RowSource screenPictureRows(const TWallpaperJob &job, QSize size)
 {
-    TPicture picture = job.Picture;
+    PictureDescription picture = job.Picture;
     picture.Size = picture.Outer = size;
     return PictureRowSource(picture);
 }

@@ -11,7 +11,7 @@
 struct TWallpaperJob {
     // Its fill, frame and smoothing; its size only when the user chose one,
     // otherwise each screen's own. Its outer size is always its size.
-    TPicture Picture;
+    PictureDescription Picture;
     bool SizeChosen = false;
     // The primary screen's size in device pixels, from a caller that knows it
     // where the screens are not those of an X display (a window on Wayland).
