@@ -3,7 +3,6 @@
 #include "forms/About.h"
 #include "forms/Dlgptrn.h"
 #include "forms/OutputPixels.h"
-#include "forms/WallpaperText.h"
 #include "painter/Picture.h"
 #include "widgets/Application.h"
 #include "widgets/ImageCanvas.h"
@@ -264,7 +263,7 @@ void TForm1::wallpaperEnded(TWallpaperResult result, std::exception_ptr failure)
             try {
                 std::rethrow_exception(failure);
             } catch (const EWallpaperError &error) {
-                TApplication::ShowException(WallpaperFailureText(error));
+                TApplication::ShowException(error.ProgramText());
                 return;
             }
         }

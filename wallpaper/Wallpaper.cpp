@@ -1,25 +1,21 @@
 #include "wallpaper/Wallpaper.h"
 
 #include "painter/Picture.h"
-#include "wallpaper/DesktopBus.h"
-#include "wallpaper/GSettingsBackground.h"
-#include "wallpaper/PlasmaBackground.h"
-#include "wallpaper/PortalBackends.h"
-#include "wallpaper/RunningDesktop.h"
 #include "wallpaper/ScreenLayout.h"
-#include "wallpaper/SwayIpc.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/WallpaperFile.h"
-#include "wallpaper/WallpaperPortal.h"
-#include "wallpaper/WaylandOutput.h"
-#include "wallpaper/XDesktopWindows.h"
 #include "wallpaper/XDisplay.h"
-#include "wallpaper/XfceBackground.h"
+#include "wallpaper/desktops/DesktopList.h"
+#include "wallpaper/desktops/DesktopSession.h"
 
-#include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
+
+using Backends = std::vector<std::unique_ptr<DesktopBackend>>;
+using Files = std::vector<std::unique_ptr<WallpaperFile>>;
 
 // The rows of the picture the main window shows for the job's fill when its
 // client area is `size` and its outer size is the same, as with the title
@@ -31,102 +27,78 @@ RowSource screenPictureRows(const TWallpaperJob &job, QSize size)
     return PictureRowSource(picture);
 }
 
-std::optional<QSize> chosenSize(const TWallpaperJob &job)
+RowSource requestedRows(const TWallpaperJob &job, const PictureRequest &request)
 {
-    return job.SizeChosen ? std::optional(job.Picture.Size) : std::nullopt;
+    if (!request.Span)
+        return screenPictureRows(job, request.Size);
+    const std::optional<QSize> chosen = job.SizeChosen ? std::optional(job.Picture.Size) : std::nullopt;
+    return RootPictureRows(
+        *request.Span, [&job](QSize size) { return screenPictureRows(job, size); }, chosen);
 }
 
-// The screen's size in pixels where there is no X display to ask: sway's
-// focused output, or the Wayland compositor's first output.
-QSize screenSizeWithoutX()
+// The files that the settings of the desktops other than `chosen` name.
+QStringList namedElsewhere(const Backends &backends, const DesktopBackend &chosen)
 {
-    if (SwayIpc::IsRunning())
-        return SwayIpc().outputSize();
-    const QSize output = WaylandOutputSize();
-    if (output.isEmpty())
-        throw EWallpaperError(WallpaperProblem::SizeNeeded, {});
-    return output;
-}
-
-// The size of the one picture that a desktop fits to every screen itself:
-// the user's, else the primary screen's as the caller measured it, else as
-// `measure` does.
-QSize pictureSize(const TWallpaperJob &job, const std::function<QSize()> &measure)
-{
-    if (job.SizeChosen)
-        return job.Picture.Size;
-    return job.PrimaryScreen ? *job.PrimaryScreen : measure();
-}
-
-QSize pictureSize(const TWallpaperJob &job, const XDisplay *display)
-{
-    return pictureSize(job, [display] { return display ? display->layout().primarySize() : screenSizeWithoutX(); });
-}
-
-// Saves the job's picture at `size` and hands its file over with `hand`,
-// which says whether the desktop took it (false: the user cancelled).
-TWallpaperResult handOver(const TWallpaperJob &job, QSize size, const std::function<bool(const QString &)> &hand)
-{
-    WallpaperFile file(size, screenPictureRows(job, size));
-    if (!hand(file.path()))
-        return TWallpaperResult::Cancelled;
-    file.keep();
-    return TWallpaperResult::Set;
-}
-
-TWallpaperResult setOnRootWindow(const TWallpaperJob &job, XDisplay &display)
-{
-    const QString covering = CoveringDesktopWindow(display);
-    if (!covering.isEmpty())
-        throw EWallpaperError(WallpaperProblem::Covered, {covering});
-    const ScreenLayout layout = display.layout();
-    const auto pictureOf = [&job](QSize size) { return screenPictureRows(job, size); };
-    WallpaperFile file(layout.Root, RootPictureRows(layout, pictureOf, chosenSize(job)));
-    display.setRootPicture(RootPictureRows(layout, pictureOf, chosenSize(job)));
-    file.keep();
-    return TWallpaperResult::Set;
-}
-
-// By the desktop's own settings or shell, once its own portal was not there;
-// nothing for a desktop Corvel does not know.
-std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const RunningDesktop &desktop, const QDBusConnection &bus,
-                              const XDisplay *display)
-{
-    const auto byKeys = [&](const BackgroundKeys &keys) {
-        return handOver(job, pictureSize(job, display), [&keys](const QString &file) {
-            SetGSettingsBackground(keys, file);
-            return true;
-        });
-    };
-    switch (desktop.Kind) {
-    case DesktopKind::Gnome:
-        return byKeys(GnomeBackgroundKeys);
-    case DesktopKind::Cinnamon:
-        return byKeys(CinnamonBackgroundKeys);
-    case DesktopKind::Mate:
-        return byKeys(MateBackgroundKeys);
-    case DesktopKind::Xfce:
-        return handOver(job, pictureSize(job, display), [&bus](const QString &file) {
-            SetXfceBackground(bus, file);
-            return true;
-        });
-    case DesktopKind::Plasma:
-        return handOver(job, pictureSize(job, display), [&bus](const QString &file) {
-            SetPlasmaBackground(bus, file);
-            return true;
-        });
-    case DesktopKind::Sway: {
-        SwayIpc sway;
-        const QSize size = pictureSize(job, [&sway] { return sway.outputSize(); });
-        return handOver(job, size, [&sway](const QString &file) {
-            sway.setBackground(file);
-            return true;
-        });
+    QStringList named;
+    for (const std::unique_ptr<DesktopBackend> &backend : backends) {
+        if (backend.get() != &chosen)
+            named += backend->namedWhileAway();
     }
-    case DesktopKind::Other:
-        break;
+    return named;
+}
+
+// After a set failed once the desktop may have taken the new files: what it
+// showed before is put back, and a new file stays wherever the desktop may
+// still name it. Fails with EWallpaperError saying both what failed and why
+// it could not be put back.
+void putBack(DesktopBackend &backend, const ShownBackground &before, Files &files, const QStringList &namedElsewhere,
+             const EWallpaperError &failure)
+{
+    std::optional<EWallpaperError> notPutBack;
+    std::optional<ShownBackground> now;
+    try {
+        if (before.Known)
+            backend.restore(before);
+        now = backend.shown();
+    } catch (const EWallpaperError &error) {
+        notPutBack = error;
     }
-    return std::nullopt;
+    const QStringList stillNamed = namedElsewhere + before.Files + (now ? now->Files : QStringList());
+    for (const std::unique_ptr<WallpaperFile> &file : files) {
+        if (!now || !now->Known || now->Files.contains(file->path()))
+            file->keep(stillNamed);
+    }
+    if (notPutBack)
+        throw EWallpaperError(WallpaperTexts::tr("%1; the earlier background could not be put back: %2")
+                                  .arg(failure.Message(), notPutBack->Message()));
+}
+
+// Saves the pictures the running desktop wants, hands them over and reads
+// back that it took them.
+TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, const QStringList &namedElsewhere)
+{
+    Files files;
+    QList<HandedPicture> pictures;
+    for (const PictureRequest &request : backend.picturesWanted(job)) {
+        const auto rows = [&job, request] { return requestedRows(job, request); };
+        files.push_back(std::make_unique<WallpaperFile>(request.Size, rows()));
+        pictures << HandedPicture{request, files.back()->path(), rows};
+    }
+    const ShownBackground before = backend.shown();
+    try {
+        if (!backend.handOver(pictures, job))
+            return TWallpaperResult::Cancelled;
+        backend.confirm(pictures);
+    } catch (const EWallpaperError &error) {
+        putBack(backend, before, files, namedElsewhere, error);
+        throw;
+    }
+    QStringList handed;
+    for (const HandedPicture &picture : pictures)
+        handed << picture.File;
+    for (const std::unique_ptr<WallpaperFile> &file : files)
+        file->keep(namedElsewhere + handed);
+    return TWallpaperResult::Set;
 }
 
 } // namespace
@@ -134,36 +106,17 @@ std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const Run
 TWallpaperResult SetWallpaper(const TWallpaperJob &job)
 {
     try {
-        QString noBus;
-        const QDBusConnection bus = DesktopBus(noBus);
-        const QString notX11 = XDisplay::NotX11Reason();
-        std::optional<XDisplay> display;
-        if (notX11.isEmpty())
-            display.emplace();
-        const XDisplay *x = display ? &*display : nullptr;
-        const RunningDesktop desktop = FindRunningDesktop(bus, x);
-
+        DesktopSession session;
+        const Backends backends = DesktopBackends(session);
         QStringList tried;
-        if (!bus.isConnected()) {
-            tried << WallpaperTexts::tr("its desktop portal and bus: %1").arg(noBus);
-        } else if (!OwnPortalOffersWallpaper(desktop.Names)) {
-            tried << WallpaperTexts::tr("its desktop portal: no backend made for it offers the wallpaper interface");
-        } else {
-            WallpaperPortal portal;
-            if (portal.unavailableReason().isEmpty()) {
-                return handOver(job, pictureSize(job, x), [&portal, &job](const QString &file) {
-                    return portal.setWallpaperFile(file, job.ParentWindow);
-                });
-            }
-            tried << WallpaperTexts::tr("its desktop portal: %1").arg(portal.unavailableReason());
+        for (const std::unique_ptr<DesktopBackend> &backend : backends) {
+            const Presence presence = backend->presence();
+            if (presence.Is == Presence::State::Running)
+                return setThrough(*backend, job, namedElsewhere(backends, *backend));
+            if (presence.Is == Presence::State::NotRunning)
+                tried << QStringLiteral("%1: %2").arg(backend->name(), presence.Reason);
         }
-        if (const std::optional<TWallpaperResult> result = setByDesktop(job, desktop, bus, x))
-            return *result;
-        if (display)
-            return setOnRootWindow(job, *display);
-        tried << WallpaperTexts::tr("sway's IPC: SWAYSOCK names no running sway")
-              << WallpaperTexts::tr("the X root window: %1").arg(notX11);
-        throw EWallpaperError(WallpaperProblem::UnknownDesktop, {desktop.shownName(), tried.join(QStringLiteral("; "))});
+        throw EWallpaperError(WallpaperProblem::UnknownDesktop, {session.shownName(), tried.join(QStringLiteral("; "))});
     } catch (const EWallpaperError &error) {
         throw EWallpaperError(QStringLiteral("Cannot set the desktop background: "), error);
     }
@@ -174,7 +127,7 @@ QSize PrimaryScreenSize()
     try {
         if (XDisplay::NotX11Reason().isEmpty())
             return XDisplay().layout().primarySize();
-        return screenSizeWithoutX();
+        return DesktopSession::screenSizeWithoutX();
     } catch (const EWallpaperError &error) {
         throw EWallpaperError(QStringLiteral("the screen's size cannot be found out: "), error);
     }

@@ -53,7 +53,7 @@ WallpaperFile::~WallpaperFile()
         QFile::remove(m_path);
 }
 
-void WallpaperFile::keep()
+void WallpaperFile::keep(const QStringList &stillNamed)
 {
     m_kept = true;
     const QMutexLocker locker(&pendingLock);
@@ -61,7 +61,7 @@ void WallpaperFile::keep()
     const QDir dir(DataDir());
     for (const QString &name : dir.entryList({QStringLiteral("wallpaper-*.png")}, QDir::Files)) {
         const QString path = dir.filePath(name);
-        if (path != m_path && !pendingFiles.contains(path))
+        if (path != m_path && !pendingFiles.contains(path) && !stillNamed.contains(path))
             QFile::remove(path);
     }
 }

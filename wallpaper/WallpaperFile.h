@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // A new background's file in DataDir(), saved when made and removed again
 // unless kept. Each file has a name no other file there and no request of
@@ -21,8 +22,9 @@ public:
     const QString &path() const { return m_path; }
 
     // The desktop has taken the file: the earlier backgrounds' files go,
-    // except those of requests still waiting.
-    void keep();
+    // except those of requests still waiting and those in stillNamed, which
+    // a desktop's settings still name.
+    void keep(const QStringList &stillNamed);
 
 private:
     QString m_path;

@@ -14,10 +14,12 @@
 #   through dconf: each names the background's file, which has the fill's
 #   pixels; with dconf's service out of reach, a clear error rather than a
 #   setting that is silently lost.
-# - KDE Plasma 5.27, whose shell is too large to install here: a stand-in
-#   org.kde.plasmashell records the script it is sent, which sets the
-#   background's file as the image of every desktop, and answers with each
-#   desktop's image as Plasma prints it; a shell with no desktop is an error.
+# - KDE Plasma 5.27's shell, stood in for by an org.kde.plasmashell that
+#   records the scripts it is sent and answers them as the real shell does
+#   (its print() adds no line break): with two desktops the picture is the
+#   image of both; with one desktop's image locked, an honest failure that
+#   gives the other desktop its earlier image back, whose file stays; a shell
+#   with no desktop is an error.
 # The shells themselves do not run here: a stand-in owns the bus name each
 # one owns while it runs. Every wait is bounded; every process it starts is
 # ended on the way out.
@@ -112,20 +114,37 @@ plasma_shell() {
   plasma_ready() { grep -q ready "$work/plasma.out"; }
   xsession_wait_until 20 plasma_ready || fail "the stand-in shell did not start"
 }
-step "KDE Plasma: the script its shell is sent"
+step "KDE Plasma, two desktops: the script its shell is sent, the picture kept"
 new_home plasma
 xsession_start_bus || fail "dbus-daemon did not start"
 plasma_shell 2
 XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper || fail "corvel-render ended with status $?"
 cat "$work/plasma-scripts"
 file="$XDG_DATA_HOME/corvel/wallpaper-1.png"
-for line in "var image = \"file://$file\";" "var all = desktops();" "    desktop.wallpaperPlugin = 'org.kde.image';" \
+for line in "var image = [\"file://$file\"][0];" "var all = desktops();" "    setImage(all[i], 'org.kde.image', image);" \
   "    desktop.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];" "    desktop.writeConfig('Image', image);" \
-  "    print(desktop.readConfig('Image'));"; do
+  "print(JSON.stringify(shown));"; do
   grep -qxF "$line" "$work/plasma-scripts" || fail "the script lacks: $line"
 done
-[ "$(grep -c '^--$' "$work/plasma-scripts")" -eq 1 ] || fail "not one script was sent"
+# What the desktops showed, then the set, which prints what they show then.
+[ "$(grep -c '^--$' "$work/plasma-scripts")" -eq 2 ] || fail "not two scripts were sent"
 same_picture "$file"
+
+step "KDE Plasma: one desktop's image locked, the earlier picture put back"
+cp "$file" "$work/earlier.png"
+touch "$work/plasma-scripts.locked"
+status=0
+XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper --kind 4 2>"$work/errors" || status=$?
+[ "$status" -eq 1 ] || fail "status $status, not 1"
+[ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: Plasma's shell did not keep the picture as a desktop's image (it has file://$file)" ] \
+  || fail "the locked image is not said: $(cat "$work/errors")"
+grep -qF 'var before = [{"id":1,"image":"file://'"$file"'","plugin":"org.kde.image"}' "$work/plasma-scripts" \
+  || fail "the first desktop's earlier image was not put back"
+# Both desktops name the earlier file again, which stays as it was; the new
+# one, which no desktop names, is gone.
+cmp -s "$file" "$work/earlier.png" || fail "the earlier picture, which the desktops name, changed or went"
+[ "$(pictures_left)" -eq 1 ] || fail "$(pictures_left) pictures in the data folder, not 1"
+rm "$work/plasma-scripts.locked"
 end_bus
 
 step "KDE Plasma: a shell with no desktop to show it on"
@@ -142,6 +161,12 @@ end_bus
 
 # --- GNOME with its portal.
 new_home portal
+# The frontend with GNOME's and GTK's backends alone: gnome-shell, where it is
+# installed, offers an access dialog of its own that only a running shell
+# shows.
+mkdir -p "$work/portals"
+cp /usr/share/xdg-desktop-portal/portals/gnome.portal /usr/share/xdg-desktop-portal/portals/gtk.portal "$work/portals/"
+export XDG_DESKTOP_PORTAL_DIR="$work/portals"
 xsession_start_bus /usr/share/dbus-1/services || fail "dbus-daemon did not start"
 owned org.gnome.Shell
 export XDG_CURRENT_DESKTOP=GNOME
