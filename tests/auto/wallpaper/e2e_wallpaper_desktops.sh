@@ -147,6 +147,21 @@ cmp -s "$file" "$work/earlier.png" || fail "the earlier picture, which the deskt
 rm "$work/plasma-scripts.locked"
 end_bus
 
+step "KDE Plasma after MATE: the file MATE's keys still name stays"
+new_home mate-then-plasma
+xsession_start_bus "$work/services" || fail "dbus-daemon did not start"
+owned org.mate.SessionManager
+XDG_CURRENT_DESKTOP=MATE "$render" --set-wallpaper || fail "corvel-render ended with status $?"
+end_bus
+xsession_start_bus || fail "dbus-daemon did not start"
+plasma_shell 1
+XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper --kind 1 || fail "corvel-render ended with status $?"
+[ "$(gsettings get org.mate.background picture-filename)" = "'$XDG_DATA_HOME/corvel/wallpaper-1.png'" ] \
+  || fail "MATE's key changed: $(gsettings get org.mate.background picture-filename)"
+[ -f "$XDG_DATA_HOME/corvel/wallpaper-1.png" ] || fail "the file MATE's key names was removed"
+[ -f "$XDG_DATA_HOME/corvel/wallpaper-2.png" ] || fail "Plasma's picture is missing"
+end_bus
+
 step "KDE Plasma: a shell with no desktop to show it on"
 new_home plasma-empty
 xsession_start_bus || fail "dbus-daemon did not start"
