@@ -82,7 +82,8 @@ xsession_start "${screen_width}x${screen_height}"
 # What the services it starts print goes to a file: they would keep ctest's
 # output open.
 xsession_start_bus /usr/share/dbus-1/services >"$work/bus.log" 2>&1 || fail "dbus-daemon did not start"
-trap 'end_leftovers; _xsession_test_end' EXIT
+# Once the bus is gone, nothing starts them again.
+trap 'xsession_stop; end_leftovers; rm -rf "$work"' EXIT
 start_shell
 
 step "one screen, two activities: both desktops take the picture"
