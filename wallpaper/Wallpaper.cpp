@@ -8,6 +8,9 @@
 #include "wallpaper/desktops/DesktopList.h"
 #include "wallpaper/desktops/DesktopSession.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +50,17 @@ QStringList namedElsewhere(const Backends &backends, const DesktopBackend &chose
     return named;
 }
 
+// Every file in the folder of `file`, which a desktop whose state cannot be
+// read may show.
+QStringList filesBeside(const QString &file)
+{
+    const QDir folder = QFileInfo(file).dir();
+    QStringList files;
+    for (const QString &name : folder.entryList(QDir::Files))
+        files << folder.filePath(name);
+    return files;
+}
+
 // After a set failed once the desktop may have taken the new files: what it
 // showed before is put back, and a new file stays wherever the desktop may
 // still name it. Fails with EWallpaperError saying both what failed and why
@@ -63,10 +77,12 @@ void putBack(DesktopBackend &backend, const ShownBackground &before, Files &file
     } catch (const EWallpaperError &error) {
         notPutBack = error;
     }
-    const QStringList stillNamed = namedElsewhere + before.Files + (now ? now->Files : QStringList());
+    const bool unknown = !now || !now->Known;
     for (const std::unique_ptr<WallpaperFile> &file : files) {
-        if (!now || !now->Known || now->Files.contains(file->path()))
-            file->keep(stillNamed);
+        if (unknown)
+            file->keep(filesBeside(file->path()));
+        else if (now->Files.contains(file->path()))
+            file->keep(namedElsewhere + before.Files + now->Files);
     }
     if (notPutBack)
         throw EWallpaperError(WallpaperTexts::tr("%1; the earlier background could not be put back: %2")
