@@ -9,10 +9,12 @@
 #include <QtGlobal>
 
 #include <xcb/randr.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -103,22 +105,37 @@ std::optional<QSize> pixmapSize(xcb_connection_t *connection, const xcb_screen_t
     return QSize(geometry->width, geometry->height);
 }
 
+// Whether the client holding pixmap is a background's keeper that has
+// closed its connection: all it holds is that one pixmap. Our keepers, while
+// connected, also hold a selection of events on the root window, which the
+// server drops with the connection (see setRootPicture); without the
+// X-Resource extension to ask, no client counts as closed.
+bool closedKeeper(xcb_connection_t *connection, xcb_pixmap_t pixmap)
+{
+    const xcb_query_extension_reply_t *res = xcb_get_extension_data(connection, &xcb_res_id);
+    if (!res || !res->present)
+        return false;
+    const auto reply = OwnMalloced(xcb_res_query_client_resources_reply(
+        connection, xcb_res_query_client_resources(connection, pixmap), nullptr));
+    if (!reply || reply->num_types != 1)
+        return false;
+    const xcb_res_type_t &held = *xcb_res_query_client_resources_types(reply.get());
+    return held.resource_type == XCB_ATOM_PIXMAP && held.count == 1;
+}
+
 // The pixmap whose client is to be ended once a new background is published,
-// or 0. Setters publish under ESETROOT_PMAP_ID a pixmap kept by a client that
-// has ended; that client is ended only when it is certainly the keeper of
-// that background: the pixmap exists, and our own record names it (other
-// programs may rewrite _XROOTPMAP_ID alone and leave it kept), or both
-// properties name it and it has the root window's size. A property naming a
-// freed pixmap, whose client number the server may since have given to a
-// running program, ends nobody.
+// or 0. Only a keeper of ours is ended, and only once it is certainly that
+// background's and no longer connected: our own record and ESETROOT_PMAP_ID
+// name the pixmap (other programs may rewrite _XROOTPMAP_ID alone and leave
+// it kept), it exists, and its client holds nothing else. A record naming a
+// freed pixmap, whose client number the server may since have given to
+// another program or to another request of ours, ends nobody; neither does
+// another program's background, which its own setter may still hold.
 xcb_pixmap_t keeperToEnd(xcb_connection_t *connection, const xcb_screen_t &screen, const PublishedPixmaps &before)
 {
     const xcb_pixmap_t candidate = before.SetRootPixmap;
-    const bool ours = candidate == before.OwnRecord;
-    if (candidate == 0 || (!ours && candidate != before.RootPixmap))
-        return 0;
-    const std::optional<QSize> size = pixmapSize(connection, screen, candidate);
-    if (!size || (!ours && *size != QSize(screen.width_in_pixels, screen.height_in_pixels)))
+    if (candidate == 0 || candidate != before.OwnRecord || !pixmapSize(connection, screen, candidate)
+        || !closedKeeper(connection, candidate))
         return 0;
     return candidate;
 }
@@ -166,16 +183,22 @@ XDisplay::XDisplay()
     if (m_name.isEmpty())
         throw EWallpaperError(WallpaperTexts::tr("there is no X display (DISPLAY is not set)"));
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (const int failure = xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        throw EWallpaperError(
-            WallpaperTexts::tr("the X display %1 cannot be opened: %2").arg(m_name, connectionFailure(failure)));
-    }
+    m_connection = connect(&screenNumber);
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
     m_screen = screens.data;
+}
+
+xcb_connection_t *XDisplay::connect(int *screenNumber) const
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, screenNumber);
+    if (const int failure = xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        throw EWallpaperError(
+            WallpaperTexts::tr("the X display %1 cannot be opened: %2").arg(m_name, connectionFailure(failure)));
+    }
+    return connection;
 }
 
 XDisplay::~XDisplay()
@@ -236,11 +259,21 @@ XPixelFormat XDisplay::rootFormat() const
 
 void XDisplay::setRootPicture(const RowSource &rows)
 {
-    xcb_connection_t *c = m_connection;
     const xcb_window_t root = m_screen->root;
     const int width = m_screen->width_in_pixels;
     const int height = m_screen->height_in_pixels;
     const XPixelFormat format = rootFormat();
+
+    // The pixmap is made on a connection of its own, its keeper, which ends
+    // with this call. While it is open it selects events on the root window
+    // (owner-grab-button alone, which sends it none): the server drops that
+    // selection with the connection, so another set can tell a keeper that
+    // is still connected from one that has closed (closedKeeper).
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> keeper(connect(nullptr), xcb_disconnect);
+    xcb_connection_t *c = keeper.get();
+    const quint32 connectedMark = XCB_EVENT_MASK_OWNER_GRAB_BUTTON;
+    check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &connectedMark),
+          WallpaperTexts::tr("the root window's events"));
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     check(c, xcb_create_pixmap_checked(c, m_screen->root_depth, pixmap, root, quint16(width), quint16(height)),
@@ -269,11 +302,13 @@ void XDisplay::setRootPicture(const RowSource &rows)
     for (const xcb_void_cookie_t cookie : puts)
         check(c, cookie, WallpaperTexts::tr("the picture's rows"));
 
-    const xcb_atom_t rootPixmapId = atom("_XROOTPMAP_ID");
-    const xcb_atom_t setRootPixmapId = atom("ESETROOT_PMAP_ID");
-    const xcb_atom_t ownRecord = atom(OwnRecordName);
-    // No other client changes the root window's background between our
-    // reading of the old pixmap and the publishing of the new one.
+    const xcb_atom_t rootPixmapId = ::atom(c, "_XROOTPMAP_ID");
+    const xcb_atom_t setRootPixmapId = ::atom(c, "ESETROOT_PMAP_ID");
+    const xcb_atom_t ownRecord = ::atom(c, OwnRecordName);
+    // No other client changes the root window's background from our reading
+    // of the old pixmap until the keeper has closed: the grab is never let go
+    // but ends with the connection, so the next set, of any process, sees
+    // this keeper closed and may end it.
     xcb_grab_server(c);
     const PublishedPixmaps before{pixmapProperty(c, root, rootPixmapId), pixmapProperty(c, root, setRootPixmapId),
                                   pixmapProperty(c, root, ownRecord)};
@@ -297,7 +332,6 @@ void XDisplay::setRootPicture(const RowSource &rows)
     // ended, and its resources go with it. Gone already is fine too.
     const std::optional<xcb_void_cookie_t> kill =
         previousKeeper ? std::optional(xcb_kill_client_checked(c, previousKeeper)) : std::nullopt;
-    xcb_ungrab_server(c);
     for (const auto &[cookie, what] : published)
         check(c, cookie, what);
     if (kill)

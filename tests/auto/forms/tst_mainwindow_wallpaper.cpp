@@ -252,8 +252,10 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
         firstFileWhileSecondWaits = first.readAll();
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 20000);
     QVERIFY(refreshedMeanwhile);
-    // Each request has a file of its own, untouched by the other.
-    QCOMPARE(whileBothWait, (QStringList{"wallpaper-1.png", "wallpaper-2.png"}));
+    // Each request has a file of its own, untouched by the other, and says
+    // that it waits by the lock file beside it.
+    QCOMPARE(whileBothWait, (QStringList{".wallpaper-1.png.lock", ".wallpaper-2.png.lock", "wallpaper-1.png",
+                                         "wallpaper-2.png"}));
     QFile sent(record.filePath(QStringLiteral("picture-1.png")));
     QVERIFY(sent.open(QIODevice::ReadOnly));
     QCOMPARE(firstFileWhileSecondWaits, sent.readAll());
@@ -288,7 +290,7 @@ void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
         AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
         form->N10->trigger();
         QTRY_VERIFY(QFileInfo::exists(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png"))));
-        QCOMPARE(filesIn(dataDir), QStringList{"wallpaper-1.png"});
+        QCOMPARE(filesIn(dataDir), (QStringList{".wallpaper-1.png.lock", "wallpaper-1.png"}));
         closing.start();
     }
     QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
