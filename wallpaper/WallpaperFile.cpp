@@ -19,10 +19,6 @@
 
 namespace {
 
-// N has no leading zero and fits a 64-bit number.
-const QRegularExpression PictureName(QStringLiteral("^wallpaper-([1-9][0-9]{0,17})\\.png$"));
-const QRegularExpression RequestLockName(QStringLiteral("^\\.(wallpaper-([1-9][0-9]{0,17})\\.png)\\.lock$"));
-
 QString pictureName(qint64 n)
 {
     return QStringLiteral("wallpaper-%1.png").arg(n);
@@ -31,6 +27,11 @@ QString pictureName(qint64 n)
 QString requestLockOf(const QString &pictureName)
 {
     return u'.' + pictureName + QStringLiteral(".lock");
+}
+
+EWallpaperError notSaved(const QString &why)
+{
+    return EWallpaperError(WallpaperTexts::tr("the picture could not be saved: %1").arg(why));
 }
 
 // Whether the request lock file at path is held by a request still waiting.
@@ -49,6 +50,37 @@ bool requestWaits(const QString &path)
     return held;
 }
 
+// What the store holds, as a new request finds it.
+struct StoreListing {
+    qint64 Highest = 0;  // the highest N of the store's files and locks
+    QStringList Done;    // the store's files of no waiting request, by path
+};
+
+StoreListing listStore(const QString &folder)
+{
+    // N has no leading zero and fits a 64-bit number.
+    const QRegularExpression pictureNaming(QStringLiteral("^wallpaper-([1-9][0-9]{0,17})\\.png$"));
+    const QRegularExpression requestLockNaming(QStringLiteral("^\\.(wallpaper-([1-9][0-9]{0,17})\\.png)\\.lock$"));
+    StoreListing listing;
+    QStringList pictures;
+    QSet<QString> waiting;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        if (const QRegularExpressionMatch picture = pictureNaming.match(name); picture.hasMatch()) {
+            listing.Highest = std::max(listing.Highest, picture.captured(1).toLongLong());
+            pictures << name;
+        } else if (const QRegularExpressionMatch request = requestLockNaming.match(name); request.hasMatch()) {
+            listing.Highest = std::max(listing.Highest, request.captured(2).toLongLong());
+            if (requestWaits(folder + name))
+                waiting << request.captured(1);
+        }
+    }
+    for (const QString &name : std::as_const(pictures)) {
+        if (!waiting.contains(name))
+            listing.Done << folder + name;
+    }
+    return listing;
+}
+
 } // namespace
 
 WallpaperFile::WallpaperFile(QSize size, const RowSource &rows)
@@ -58,31 +90,13 @@ WallpaperFile::WallpaperFile(QSize size, const RowSource &rows)
     {
         const FolderLock lock(folder);
         if (lock.state() == FolderLock::State::Unavailable)
-            throw EWallpaperError(WallpaperTexts::tr("the picture could not be saved: %1")
-                                      .arg(EFCreateError(folder + pictureName(1)).Message()));
+            throw notSaved(EFCreateError(folder + pictureName(1)).Message());
         if (lock.state() == FolderLock::State::HeldElsewhere)
-            throw EWallpaperError(
-                WallpaperTexts::tr("the picture could not be saved: its folder %1 is locked by another program")
-                    .arg(folder));
+            throw notSaved(WallpaperTexts::tr("its folder %1 is locked by another program").arg(folder));
 
-        qint64 highest = 0;
-        QStringList pictures;
-        QSet<QString> waiting;
-        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-            if (const QRegularExpressionMatch picture = PictureName.match(name); picture.hasMatch()) {
-                highest = std::max(highest, picture.captured(1).toLongLong());
-                pictures << name;
-            } else if (const QRegularExpressionMatch request = RequestLockName.match(name); request.hasMatch()) {
-                highest = std::max(highest, request.captured(2).toLongLong());
-                if (requestWaits(folder + name))
-                    waiting << request.captured(1);
-            }
-        }
-        for (const QString &name : std::as_const(pictures)) {
-            if (!waiting.contains(name))
-                m_earlier << folder + name;
-        }
-        for (qint64 n = highest + 1; m_requestLockFd < 0; ++n) {
+        const StoreListing listing = listStore(folder);
+        m_earlier = listing.Done;
+        for (qint64 n = listing.Highest + 1; m_requestLockFd < 0; ++n) {
             m_path = folder + pictureName(n);
             m_requestLock = folder + requestLockOf(pictureName(n));
             if (QFileInfo::exists(m_path))
@@ -90,22 +104,23 @@ WallpaperFile::WallpaperFile(QSize size, const RowSource &rows)
             m_requestLockFd = open(QFile::encodeName(m_requestLock).constData(),
                                    O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (m_requestLockFd < 0 && errno != EEXIST)
-                throw EWallpaperError(WallpaperTexts::tr("the picture could not be saved: %1")
-                                          .arg(EFCreateError(m_requestLock).Message()));
+                throw notSaved(EFCreateError(m_requestLock).Message());
         }
         // Nobody else has the new file open yet, so only a file system
         // without locks refuses.
         if (flock(m_requestLockFd, LOCK_EX | LOCK_NB) != 0) {
             endRequest();
-            throw EWallpaperError(WallpaperTexts::tr("the picture could not be saved: its folder %1 cannot be locked")
-                                      .arg(folder));
+            throw notSaved(WallpaperTexts::tr("its folder %1 cannot be locked").arg(folder));
         }
     }
     try {
         SavePngFile(m_path, size.width(), size.height(), rows);
     } catch (const Exception &error) {
         endRequest();
-        throw EWallpaperError(WallpaperTexts::tr("the picture could not be saved: %1").arg(error.Message()));
+        throw notSaved(error.Message());
+    } catch (...) {
+        endRequest();
+        throw;
     }
 }
 
