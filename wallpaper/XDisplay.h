@@ -34,7 +34,7 @@ public:
     // and compositors share, and under a root property of our own. The pixmap
     // outlives the program, kept by a connection of its own that has closed;
     // the one it replaces is freed when its keeper is certainly ours and
-    // closed (see keeperToEnd in XDisplay.cpp). Sets of any process on the
+    // closed (see keeperToEnd in XDisplay.cpp), never another program's. Sets of any process on the
     // display go one after the other. Fails with EWallpaperError.
     void setRootPicture(const RowSource &rows);
 
