@@ -23,7 +23,19 @@ constexpr int RetryMs = 20;
 struct HeldLock {
     int fd = -1;
     int holders = 0;
+    // The watch on the folder's closes that the wait for the lock used.
+    // Closing it makes the system wait for a grace period of some
+    // milliseconds, so it is closed only once the lock was let go.
+    int closes = -1;
 };
+
+void closeAll(const HeldLock &held)
+{
+    for (const int fd : {held.fd, held.closes}) {
+        if (fd >= 0)
+            close(fd);
+    }
+}
 
 // The folder locks this thread holds, by folder. Each thread opens the
 // folder on its own, so that threads wait for each other as processes do.
@@ -40,35 +52,29 @@ void drain(int fd)
     }
 }
 
-// Takes the lock on fd, the folder's, by MaxWaitMs; false when it is not had
-// by then. A holder lets go before it closes the folder, and the waiter
-// watches the folder's closes, so it tries again the moment the lock is
-// free rather than after a sleep that would miss the short gaps between
+// Takes the lock on held.fd, the folder's, by MaxWaitMs; false when it is
+// not had by then. A holder lets go before it closes the folder, and the
+// waiter watches the folder's closes, so it tries again the moment the lock
+// is free rather than after a sleep that would miss the short gaps between
 // another writer's writes.
-bool waitForLock(int fd, const QByteArray &folder)
+bool waitForLock(HeldLock &held, const QByteArray &folder)
 {
     const QDeadlineTimer deadline(FolderLock::MaxWaitMs);
-    const int closes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (closes >= 0)
-        inotify_add_watch(closes, folder.constData(), IN_CLOSE | IN_ONLYDIR);
-    bool locked = false;
+    held.closes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (held.closes >= 0)
+        inotify_add_watch(held.closes, folder.constData(), IN_CLOSE | IN_ONLYDIR);
     for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            locked = true;
-            break;
-        }
+        if (flock(held.fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
+            return false;
         const qint64 left = deadline.remainingTime();
         if (left == 0)
-            break;
-        pollfd woken{closes, POLLIN, 0};
-        if (poll(&woken, closes >= 0 ? 1 : 0, int(std::min<qint64>(left, RetryMs))) > 0)
-            drain(closes);
+            return false;
+        pollfd woken{held.closes, POLLIN, 0};
+        if (poll(&woken, held.closes >= 0 ? 1 : 0, int(std::min<qint64>(left, RetryMs))) > 0)
+            drain(held.closes);
     }
-    if (closes >= 0)
-        close(closes);
-    return locked;
 }
 
 } // namespace
@@ -81,12 +87,11 @@ FolderLock::FolderLock(const QString &folder) : m_folder(QFile::encodeName(folde
         if (held.fd < 0)
             m_state = State::Unavailable;
         else if (flock(held.fd, LOCK_EX | LOCK_NB) != 0)
-            m_state = errno != EWOULDBLOCK              ? State::Unavailable
-                      : waitForLock(held.fd, m_folder) ? State::Held
-                                                       : State::HeldElsewhere;
+            m_state = errno != EWOULDBLOCK            ? State::Unavailable
+                      : waitForLock(held, m_folder) ? State::Held
+                                                    : State::HeldElsewhere;
         if (m_state != State::Held) {
-            if (held.fd >= 0)
-                close(held.fd);
+            closeAll(held);
             heldLocks().erase(m_folder);
             return;
         }
@@ -102,7 +107,7 @@ FolderLock::~FolderLock()
     if (--held->second.holders == 0) {
         // Let go first: the waiters are woken by the close.
         flock(held->second.fd, LOCK_UN);
-        close(held->second.fd);
+        closeAll(held->second);
         heldLocks().erase(held);
     }
 }
