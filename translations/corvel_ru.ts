@@ -259,5 +259,17 @@ Do you want to create it?</source>
         <source>Plasma&apos;s shell did not keep the picture as a desktop&apos;s image (it has %1)</source>
         <translation>оболочка Plasma не сохранила рисунок как изображение рабочего стола (у неё %1)</translation>
     </message>
+    <message>
+        <source>its folder %1 is locked by another program</source>
+        <translation>его папка %1 заблокирована другой программой</translation>
+    </message>
+    <message>
+        <source>its folder %1 cannot be locked</source>
+        <translation>его папку %1 не удаётся заблокировать</translation>
+    </message>
+    <message>
+        <source>the root window&apos;s events</source>
+        <translation>события корневого окна</translation>
+    </message>
 </context>
 </TS>

@@ -53,12 +53,18 @@ void SetGSettingsBackground(const BackgroundKeys &keys, const QString &file)
     QList<const char *> pictureKeys{keys.PictureKey};
     if (keys.DarkPictureKey && g_settings_schema_has_key(schema.get(), keys.DarkPictureKey))
         pictureKeys << keys.DarkPictureKey;
+    // All keys go to the settings service as one change, so that another
+    // program setting them at the same time never leaves them mixed.
+    g_settings_delay(settings.get());
     bool accepted = g_settings_set_string(settings.get(), keys.OptionsKey, "zoom");
     for (const char *key : pictureKeys)
         accepted = accepted && g_settings_set_string(settings.get(), key, value.constData());
-    if (!accepted)
+    if (!accepted) {
+        g_settings_revert(settings.get());
         throw EWallpaperError(
             WallpaperTexts::tr("the settings of %1 cannot be changed (they are locked)").arg(schemaName));
+    }
+    g_settings_apply(settings.get());
     g_settings_sync();
     for (const char *key : pictureKeys) {
         if (storedString(settings.get(), key) != picture)

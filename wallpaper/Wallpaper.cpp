@@ -70,7 +70,7 @@ TWallpaperResult handOver(const TWallpaperJob &job, QSize size, const std::funct
     WallpaperFile file(size, screenPictureRows(job, size));
     if (!hand(file.path()))
         return TWallpaperResult::Cancelled;
-    file.keep();
+    file.keep({});
     return TWallpaperResult::Set;
 }
 
@@ -83,7 +83,7 @@ TWallpaperResult setOnRootWindow(const TWallpaperJob &job, XDisplay &display)
     const auto pictureOf = [&job](QSize size) { return screenPictureRows(job, size); };
     WallpaperFile file(layout.Root, RootPictureRows(layout, pictureOf, chosenSize(job)));
     display.setRootPicture(RootPictureRows(layout, pictureOf, chosenSize(job)));
-    file.keep();
+    file.keep({});
     return TWallpaperResult::Set;
 }
 

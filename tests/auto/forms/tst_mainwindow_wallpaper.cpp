@@ -5,6 +5,7 @@
 #include "testutil/ModalAnswer.h"
 #include "testutil/ScopedVariable.h"
 #include "testutil/SessionBus.h"
+#include "testutil/VirtualScreen.h"
 
 #include <QAction>
 #include <QDir>
@@ -13,9 +14,12 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
+#include <cctype>
 #include <optional>
 
 // "Сделать обоями рабочего стола": the picture at the screen's size handed to
@@ -34,6 +38,7 @@ private slots:
     void nothingToTakeThePicture();
     void unansweredRequestsEndAndKeepTheirFiles();
     void closingTheWindowEndsAWaitingRequest();
+    void quickSetsOnTheRootWindowLeaveOnePixmap();
 };
 
 namespace {
@@ -252,8 +257,10 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
         firstFileWhileSecondWaits = first.readAll();
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 20000);
     QVERIFY(refreshedMeanwhile);
-    // Each request has a file of its own, untouched by the other.
-    QCOMPARE(whileBothWait, (QStringList{"wallpaper-1.png", "wallpaper-2.png"}));
+    // Each request has a file of its own, untouched by the other, and says
+    // that it waits by the lock file beside it.
+    QCOMPARE(whileBothWait, (QStringList{".wallpaper-1.png.lock", ".wallpaper-2.png.lock", "wallpaper-1.png",
+                                         "wallpaper-2.png"}));
     QFile sent(record.filePath(QStringLiteral("picture-1.png")));
     QVERIFY(sent.open(QIODevice::ReadOnly));
     QCOMPARE(firstFileWhileSecondWaits, sent.readAll());
@@ -288,13 +295,90 @@ void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
         AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
         form->N10->trigger();
         QTRY_VERIFY(QFileInfo::exists(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png"))));
-        QCOMPARE(filesIn(dataDir), QStringList{"wallpaper-1.png"});
+        QCOMPARE(filesIn(dataDir), (QStringList{".wallpaper-1.png.lock", "wallpaper-1.png"}));
         closing.start();
     }
     QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
     QCOMPARE(filesIn(dataDir), QStringList());
     QTest::qWait(100);
     QVERIFY(shown.isEmpty());
+}
+
+namespace {
+
+// How many clients the X server on display keeps after they ended, holding
+// pixmaps: the keepers of published backgrounds, as xrestop lists them (no
+// name, some pixmaps); -1 when xrestop cannot say.
+int keptClients(const QString &display)
+{
+    QProcess xrestop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xrestop.setProcessEnvironment(environment);
+    xrestop.start(QStringLiteral("xrestop"), {QStringLiteral("-b"), QStringLiteral("-m"), QStringLiteral("1")});
+    if (!xrestop.waitForFinished(30000) || xrestop.exitCode() != 0)
+        return -1;
+    int kept = 0;
+    bool unnamed = false;
+    for (const QByteArray &line : xrestop.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            unnamed = line.contains("<unknown>");
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (unnamed && words.size() == 3 && words[0] == "pixmaps" && words[2].toInt() > 0)
+            ++kept;
+    }
+    return kept;
+}
+
+} // namespace
+
+// Twenty sets from the menu in a row on the root window of an X server of
+// the test's own, with no desktop: each request runs beside the others and
+// says "Готово ...", and the server keeps one background's pixmaps, not one
+// for each. The next set leaves one picture in the data folder.
+void TestMainWindowWallpaper::quickSetsOnTheRootWindowLeaveOnePixmap()
+{
+    constexpr int Sets = 20;
+    const VirtualScreen screen(QSize(1920, 1200));
+    QVERIFY2(screen.isValid(), qPrintable(screen.error()));
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    const QString dataDir = form.sandbox.path(QStringLiteral("data/corvel"));
+    const ScopedVariable data("XDG_DATA_HOME", form.sandbox.path(QStringLiteral("data")));
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", form.sandbox.path(QStringLiteral("runtime")));
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=") + form.sandbox.path(QStringLiteral("no-bus")));
+    const ScopedVariable display("DISPLAY", screen.display());
+    const ScopedVariable desktop("XDG_CURRENT_DESKTOP", ScopedVariable::Unset);
+    const ScopedVariable sway("SWAYSOCK", ScopedVariable::Unset);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", ScopedVariable::Unset);
+    const ScopedVariable sessionType("XDG_SESSION_TYPE", ScopedVariable::Unset);
+    // A client that stays, as a window manager does: the server resets, and
+    // forgets every background, when its last client ends.
+    QProcess bystander;
+    bystander.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy")});
+    QVERIFY(bystander.waitForStarted(20000));
+    form.sandbox.writeSettings("TopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n");
+    form.start();
+
+    QList<SeenMessage> shown;
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    for (int i = 0; i < Sets; ++i)
+        form->N10->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), Sets, 120000);
+    for (const SeenMessage &message : std::as_const(shown))
+        QCOMPARE(message.text, QStringLiteral("Готово ..."));
+    QCOMPARE(keptClients(screen.display()), 1);
+
+    form->N10->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), Sets + 1, 60000);
+    QCOMPARE(shown.last().text, QStringLiteral("Готово ..."));
+    QCOMPARE(keptClients(screen.display()), 1);
+    const QStringList left = filesIn(dataDir);
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^wallpaper-[0-9]+\\.png$")).match(left[0]).hasMatch(),
+             qPrintable(left[0]));
+    bystander.kill();
+    bystander.waitForFinished(5000);
 }
 
 QTEST_MAIN(TestMainWindowWallpaper)
