@@ -1,10 +1,14 @@
 #include "wallpaper/DesktopBus.h"
 
+#include "wallpaper/BusProbe.h"
 #include "wallpaper/WallpaperError.h"
 
-#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QMutex>
+
+#include <climits>
 
 namespace {
 
@@ -38,14 +42,37 @@ QDBusConnection DesktopBus(QString &whyNot)
         return existing;
     // A bus that went away is forgotten, so that one there now is reached.
     QDBusConnection::disconnectFromBus(name);
+    whyNot = BusProbeFailure(address, PeerExchange::Deadline());
+    if (!whyNot.isEmpty())
+        return QDBusConnection(QString());
     QDBusConnection bus = QDBusConnection::connectToBus(address, name);
     if (!bus.isConnected())
         whyNot = WallpaperTexts::tr("the session bus cannot be reached (%1)").arg(bus.lastError().message());
     return bus;
 }
 
+QDBusMessage DesktopBusCall(const QDBusConnection &bus, const QDBusMessage &call, QDeadlineTimer deadline)
+{
+    const qint64 remaining = deadline.remainingTime();
+    if (remaining == 0)
+        return call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(PeerWaitEnd::Late, call.service()));
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, int(std::min<qint64>(remaining, INT_MAX))));
+    PeerWait wait(deadline);
+    wait.wakeOn(&watcher, &QDBusPendingCallWatcher::finished);
+    const PeerWaitEnd end = wait.until([&watcher] { return watcher.isFinished(); });
+    if (end == PeerWaitEnd::Done)
+        return watcher.reply();
+    return call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(end, call.service()));
+}
+
 bool NameIsOwned(const QDBusConnection &bus, const QString &name)
 {
-    const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
-    return daemon && daemon->isServiceRegistered(name).value();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << name;
+    const QDBusMessage reply = DesktopBusCall(bus, call);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }

@@ -1,9 +1,20 @@
+// GLib before Qt: its headers use names that Qt defines as keywords.
+#include <glib.h>
+
 #include "wallpaper/PortalBackends.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
+
+const QString WallpaperBackendInterface = QStringLiteral("org.freedesktop.impl.portal.Wallpaper");
 
 // The folders where the frontend looks for its backends' .portal files.
 QStringList portalFolders()
@@ -20,33 +31,65 @@ QStringList portalFolders()
     return folders;
 }
 
-// The ';'-separated values of `key` in the [portal] group of a .portal file.
-QStringList valuesOf(const QByteArray &file, const QByteArray &key)
+// The contents of a regular file no larger than MaxPortalFileBytes; nothing
+// for anything else (a device, a pipe that would never end, a huge file).
+std::optional<QByteArray> boundedContents(const QString &path)
 {
-    for (const QByteArray &line : file.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith(key + '='))
-            return QString::fromUtf8(trimmed.mid(key.size() + 1)).split(u';', Qt::SkipEmptyParts);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
     }
-    return {};
+    QByteArray contents = file.read(MaxPortalFileBytes + 1);
+    if (contents.size() > MaxPortalFileBytes)
+        return std::nullopt;
+    return contents;
+}
+
+struct KeyFileFree {
+    void operator()(GKeyFile *keys) const { g_key_file_free(keys); }
+};
+
+QStringList listOf(GKeyFile *keys, const char *key)
+{
+    gsize length = 0;
+    gchar **values = g_key_file_get_string_list(keys, "portal", key, &length, nullptr);
+    QStringList list;
+    for (gsize i = 0; i < length; ++i) {
+        if (*values[i])
+            list << QString::fromUtf8(values[i]);
+    }
+    g_strfreev(values);
+    return list;
 }
 
 } // namespace
 
-bool OwnPortalOffersWallpaper(const QStringList &desktops)
+std::optional<PortalBackend> ParsePortalFile(QByteArrayView contents)
 {
+    const std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+    if (!g_key_file_load_from_data(keys.get(), contents.data(), gsize(contents.size()), G_KEY_FILE_NONE, nullptr)
+        || !g_key_file_has_group(keys.get(), "portal"))
+        return std::nullopt;
+    return PortalBackend{listOf(keys.get(), "Interfaces"), listOf(keys.get(), "UseIn")};
+}
+
+bool OwnPortalOffersWallpaper(const QString &desktop)
+{
+    if (desktop.isEmpty())
+        return false;
     for (const QString &folder : portalFolders()) {
-        for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.portal")}, QDir::Files)) {
-            QFile file(info.filePath());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = file.readAll();
-            if (!valuesOf(text, "Interfaces").contains(QStringLiteral("org.freedesktop.impl.portal.Wallpaper")))
-                continue;
-            for (const QString &useIn : valuesOf(text, "UseIn")) {
-                if (desktops.contains(useIn, Qt::CaseInsensitive))
-                    return true;
-            }
+        for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.portal")}, QDir::Files | QDir::System)) {
+            const std::optional<QByteArray> contents = boundedContents(info.filePath());
+            const std::optional<PortalBackend> backend = contents ? ParsePortalFile(*contents) : std::nullopt;
+            if (backend && backend->Interfaces.contains(WallpaperBackendInterface)
+                && backend->UseIn.contains(desktop, Qt::CaseInsensitive))
+                return true;
         }
     }
     return false;

@@ -1,5 +1,6 @@
 #include "wallpaper/XfceBackground.h"
 
+#include "wallpaper/DesktopBus.h"
 #include "wallpaper/WallpaperError.h"
 
 #include <QDBusArgument>
@@ -22,7 +23,7 @@ QDBusMessage xfconfCall(const QDBusConnection &bus, const QString &method, const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(XfconfService, XfconfPath, XfconfInterface, method);
     call.setArguments(arguments);
-    const QDBusMessage reply = bus.call(call);
+    const QDBusMessage reply = DesktopBusCall(bus, call);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw EWallpaperError(WallpaperTexts::tr("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
     return reply;

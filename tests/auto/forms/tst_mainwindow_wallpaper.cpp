@@ -257,8 +257,8 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
     QFile sent(record.filePath(QStringLiteral("picture-1.png")));
     QVERIFY(sent.open(QIODevice::ReadOnly));
     QCOMPARE(firstFileWhileSecondWaits, sent.readAll());
-    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 5 с, обои не изменены. Возможно, его окно с "
-                                            "вопросом осталось открытым.");
+    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 5 с, обои не изменены. Если его окно с "
+                                            "вопросом ещё открыто, ответ в нём уже ничего не изменит.");
     for (const SeenMessage &message : shown) {
         QCOMPARE(message.text, noAnswer);
         QCOMPARE(message.icon, int(QMessageBox::Critical));

@@ -243,8 +243,8 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture_data()
            "screen's size here; give it with --size WxH\n";
     QTest::newRow("the portal leaves the request unanswered: a bounded wait") << Session::PortalUnanswered
         << QStringList{"--set-wallpaper", "--size", "40x30"}
-        << "corvel-render: Cannot set the desktop background: the desktop gave no answer within 2 seconds (its "
-           "dialog may still be open)\n";
+        << "corvel-render: Cannot set the desktop background: the desktop gave no answer within 2 seconds; its "
+           "dialog, if still open, no longer counts: an answer given there now changes nothing\n";
 }
 
 void TestRenderWallpaper::failsWithNothingToTakeThePicture()

@@ -193,7 +193,7 @@ wait "$render_pid" || status=$?
 cat "$work/errors"
 echo "  ended after $((SECONDS - start)) s"
 [ "$status" -eq 1 ] || fail "status $status, not 1"
-[ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds (its dialog may still be open)" ] \
+[ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds; its dialog, if still open, no longer counts: an answer given there now changes nothing" ] \
   || fail "the bounded wait is not said"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
 
