@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -34,6 +35,8 @@ private slots:
     void nothingToTakeThePicture();
     void unansweredRequestsEndAndKeepTheirFiles();
     void closingTheWindowEndsAWaitingRequest();
+    void closingOnAFrozenBusEndsTheProgram_data();
+    void closingOnAFrozenBusEndsTheProgram();
 };
 
 namespace {
@@ -295,6 +298,89 @@ void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
     QCOMPARE(filesIn(dataDir), QStringList());
     QTest::qWait(100);
     QVERIFY(shown.isEmpty());
+}
+
+namespace {
+
+enum class Frozen { WhileTheAnswerIsAwaited, BeforeTheRequest };
+
+// Where the program of closingOnAFrozenBusEndsTheProgram, run as a process of
+// its own, and the test that runs it tell each other how far they are.
+const char *const ChildFolderVariable = "CORVEL_TEST_FROZEN_BUS_CHILD";
+const QString Requested = QStringLiteral("requested");
+const QString CloseNow = QStringLiteral("close");
+
+// The program's side: a request made from the menu, then, once told,
+// "Закрыть программу", and the process ends as the program's does.
+void runTheProgram(const QDir &folder)
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    QList<SeenMessage> shown;
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    form->N10->trigger();
+    QVERIFY(QFile(folder.filePath(Requested)).open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath(CloseNow)), 60000);
+    form->N3->trigger();
+    QVERIFY(shown.isEmpty());
+}
+
+} // namespace
+
+void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram_data()
+{
+    QTest::addColumn<Frozen>("frozen");
+    QTest::newRow("the bus frozen while the portal's answer is awaited") << Frozen::WhileTheAnswerIsAwaited;
+    QTest::newRow("the bus frozen before the request") << Frozen::BeforeTheRequest;
+}
+
+void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram()
+{
+    // A real dbus-daemon stopped with SIGSTOP: it takes connections and
+    // answers nothing. The program, closed then, ends within 10 s, statics
+    // and all, and leaves no picture behind.
+    if (qEnvironmentVariableIsSet(ChildFolderVariable)) {
+        runTheProgram(QDir(qEnvironmentVariable(ChildFolderVariable)));
+        return;
+    }
+    QFETCH(Frozen, frozen);
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    QVERIFY(bus.startPortal(QStringLiteral("never")));
+    const Sandbox home;
+    QVERIFY(home.isValid());
+    const PrivateSession session(home, bus);
+    const QString dataDir = session.dataDir(home);
+    const QDir folder(home.path());
+    const ScopedVariable child(ChildFolderVariable, folder.path());
+    if (frozen == Frozen::BeforeTheRequest)
+        QVERIFY(bus.setFrozen(true));
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("closingOnAFrozenBusEndsTheProgram:") + QString::fromLatin1(QTest::currentDataTag())});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath(Requested)), 60000);
+    if (frozen == Frozen::WhileTheAnswerIsAwaited) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png"))),
+                                 20000);
+        QVERIFY(bus.setFrozen(true));
+    } else {
+        // Well into the request's first exchange with the bus.
+        QTest::qWait(1000);
+    }
+    QElapsedTimer closing;
+    closing.start();
+    QVERIFY(QFile(folder.filePath(CloseNow)).open(QIODevice::WriteOnly));
+    const bool ended = program.waitForFinished(30000);
+    const qint64 took = closing.elapsed();
+    if (!ended)
+        program.kill();
+    QVERIFY2(ended && took < 10000, qPrintable(QStringLiteral("ended: %1, after %2 ms").arg(ended).arg(took)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(filesIn(dataDir), QStringList());
 }
 
 QTEST_MAIN(TestMainWindowWallpaper)
