@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList names = FuzzInputBytes(data, size).split(u'\n');
     const QList<XfceBackdrop> backdrops = XfceBackdrops(names);
     static const QString LastImage = QStringLiteral("/last-image");
+    static const QRegularExpression screen(QStringLiteral("^screen\\d+$"));
+    static const QRegularExpression workspace(QStringLiteral("^workspace\\d+$"));
     qsizetype expected = 0;
     for (const QString &name : names) {
         const QStringList parts = name.split(u'/');
@@ -20,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                     && parts[2].startsWith(QLatin1String("screen")) && parts[3].startsWith(QLatin1String("monitor"))
                     && parts[3].size() > 7 && parts[4].startsWith(QLatin1String("workspace"))
                     && parts[5] == QLatin1String("last-image")
-                    && QRegularExpression(QStringLiteral("^screen\\d+$")).match(parts[2]).hasMatch()
-                    && QRegularExpression(QStringLiteral("^workspace\\d+$")).match(parts[4]).hasMatch();
+                    && screen.match(parts[2]).hasMatch() && workspace.match(parts[4]).hasMatch();
     }
     FUZZ_CHECK(backdrops.size() == expected);
     for (const XfceBackdrop &backdrop : backdrops) {
