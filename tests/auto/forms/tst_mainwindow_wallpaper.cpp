@@ -7,6 +7,7 @@
 #include "testutil/SessionBus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 // "Сделать обоями рабочего стола": the picture at the screen's size handed to
@@ -271,17 +273,35 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
     QCOMPARE(filesIn(dataDir), QStringList());
 }
 
+namespace {
+
+// A portal that never answers, on a bus of the test's own, and a data folder
+// that outlives the window's own sandbox.
+struct UnansweredPortal {
+    bool start()
+    {
+        if (!bus.isValid() || !bus.startPortal(QStringLiteral("never")) || !home.isValid())
+            return false;
+        session.emplace(home, bus);
+        dataDir = session->dataDir(home);
+        return true;
+    }
+
+    PrivateSessionBus bus;
+    const Sandbox home;
+    std::optional<PrivateSession> session;
+    QString dataDir;
+};
+
+} // namespace
+
 void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
 {
-    // The whole two minutes to wait, unless the window ends the request.
-    PrivateSessionBus bus;
-    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
-    QVERIFY(bus.startPortal(QStringLiteral("never")));
-    // The data folder outlives the window's own sandbox.
-    const Sandbox home;
-    QVERIFY(home.isValid());
-    const PrivateSession session(home, bus);
-    const QString dataDir = session.dataDir(home);
+    // The whole 30 seconds to wait, unless the window ends the request.
+    UnansweredPortal portal;
+    QVERIFY2(portal.start(), qPrintable(portal.bus.error()));
+    const PrivateSessionBus &bus = portal.bus;
+    const QString &dataDir = portal.dataDir;
     QList<SeenMessage> shown;
     QElapsedTimer closing;
     {
@@ -294,7 +314,7 @@ void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
         QCOMPARE(filesIn(dataDir), QStringList{"wallpaper-1.png"});
         closing.start();
     }
-    QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
+    QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
     QCOMPARE(filesIn(dataDir), QStringList());
     QTest::qWait(100);
     QVERIFY(shown.isEmpty());
@@ -317,13 +337,14 @@ void runTheProgram(const QDir &folder)
     FormUnderTest form;
     QVERIFY(form.sandbox.isValid());
     form.start();
-    QList<SeenMessage> shown;
-    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
     form->N10->trigger();
     QVERIFY(QFile(folder.filePath(Requested)).open(QIODevice::WriteOnly));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath(CloseNow)), 60000);
     form->N3->trigger();
-    QVERIFY(shown.isEmpty());
+    // The abandoned request tells nothing.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                         [](const QWidget *window) { return qobject_cast<const QMessageBox *>(window); }));
 }
 
 } // namespace
@@ -345,14 +366,10 @@ void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram()
         return;
     }
     QFETCH(Frozen, frozen);
-    PrivateSessionBus bus;
-    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
-    QVERIFY(bus.startPortal(QStringLiteral("never")));
-    const Sandbox home;
-    QVERIFY(home.isValid());
-    const PrivateSession session(home, bus);
-    const QString dataDir = session.dataDir(home);
-    const QDir folder(home.path());
+    UnansweredPortal portal;
+    QVERIFY2(portal.start(), qPrintable(portal.bus.error()));
+    PrivateSessionBus &bus = portal.bus;
+    const QDir folder(portal.home.path());
     const ScopedVariable child(ChildFolderVariable, folder.path());
     if (frozen == Frozen::BeforeTheRequest)
         QVERIFY(bus.setFrozen(true));
@@ -380,7 +397,7 @@ void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram()
     QVERIFY2(ended && took < 10000, qPrintable(QStringLiteral("ended: %1, after %2 ms").arg(ended).arg(took)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QCOMPARE(filesIn(dataDir), QStringList());
+    QCOMPARE(filesIn(portal.dataDir), QStringList());
 }
 
 QTEST_MAIN(TestMainWindowWallpaper)
