@@ -3,14 +3,11 @@
 
 #include "wallpaper/PortalBackends.h"
 
+#include "wallpaper/PeerFile.h"
+
 #include <QDir>
-#include <QFile>
 
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -29,26 +26,6 @@ QStringList portalFolders()
     for (const QString &dir : dataDirs.split(u':', Qt::SkipEmptyParts))
         folders << dir + QStringLiteral("/xdg-desktop-portal/portals");
     return folders;
-}
-
-// The contents of a regular file no larger than MaxPortalFileBytes; nothing
-// for anything else (a device, a pipe that would never end, a huge file).
-std::optional<QByteArray> boundedContents(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    QFile file;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray contents = file.read(MaxPortalFileBytes + 1);
-    if (contents.size() > MaxPortalFileBytes)
-        return std::nullopt;
-    return contents;
 }
 
 struct KeyFileFree {
@@ -85,7 +62,7 @@ bool OwnPortalOffersWallpaper(const QString &desktop)
         return false;
     for (const QString &folder : portalFolders()) {
         for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.portal")}, QDir::Files | QDir::System)) {
-            const std::optional<QByteArray> contents = boundedContents(info.filePath());
+            const std::optional<QByteArray> contents = ReadPeerFile(info.filePath(), MaxPortalFileBytes);
             const std::optional<PortalBackend> backend = contents ? ParsePortalFile(*contents) : std::nullopt;
             if (backend && backend->Interfaces.contains(WallpaperBackendInterface)
                 && backend->UseIn.contains(desktop, Qt::CaseInsensitive))
