@@ -12,6 +12,8 @@ namespace {
 
 // How often a wait looks whether the thread is told to end.
 constexpr guint AbandonCheckMs = 100;
+// How long a cancelled connection may take to say it ended.
+constexpr int CancelGraceMs = 1000;
 
 // The answer to one probe.
 struct Probe {
@@ -23,7 +25,7 @@ struct Probe {
 void release(Probe *probe)
 {
     if (probe->connection) {
-        g_dbus_connection_close(probe->connection, nullptr, nullptr, nullptr);
+        g_dbus_connection_close_sync(probe->connection, nullptr, nullptr);
         g_object_unref(probe->connection);
     }
     if (probe->error)
@@ -43,6 +45,23 @@ gboolean wake(gpointer)
     return G_SOURCE_REMOVE;
 }
 
+// Runs context until the probe is done or deadline passes, or, with
+// abandonable, the thread is told to end: whether it was told.
+bool runUntilDone(GMainContext *context, const Probe &probe, QDeadlineTimer deadline, bool abandonable)
+{
+    while (!probe.done && !deadline.hasExpired()) {
+        if (abandonable && QThread::currentThread()->isInterruptionRequested())
+            return true;
+        GSource *tick = g_timeout_source_new(guint(std::min<qint64>(deadline.remainingTime(), AbandonCheckMs)));
+        g_source_set_callback(tick, wake, nullptr, nullptr);
+        g_source_attach(tick, context);
+        g_main_context_iteration(context, TRUE);
+        g_source_destroy(tick);
+        g_source_unref(tick);
+    }
+    return false;
+}
+
 } // namespace
 
 QString BusProbeFailure(const QString &address, QDeadlineTimer deadline)
@@ -56,30 +75,23 @@ QString BusProbeFailure(const QString &address, QDeadlineTimer deadline)
                                       GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT
                                                            | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
                                       nullptr, cancellable, connected, probe);
-    bool abandoned = false;
-    while (!probe->done && !deadline.hasExpired() && !abandoned) {
-        GSource *tick = g_timeout_source_new(guint(std::min<qint64>(deadline.remainingTime(), AbandonCheckMs)));
-        g_source_set_callback(tick, wake, nullptr, nullptr);
-        g_source_attach(tick, context);
-        g_main_context_iteration(context, TRUE);
-        g_source_destroy(tick);
-        g_source_unref(tick);
-        abandoned = QThread::currentThread()->isInterruptionRequested();
-    }
+    const bool abandoned = runUntilDone(context, *probe, deadline, true);
     QString failure;
     if (!probe->done) {
-        // The probe stays with the cancelled connection, whose callback
-        // would come in a context that nobody runs any more: a few bytes
-        // left, rather than freed under it.
-        g_cancellable_cancel(cancellable);
         failure = PeerWaitFailure(abandoned ? PeerWaitEnd::Abandoned : PeerWaitEnd::Late,
                                   WallpaperTexts::tr("the session bus at %1").arg(address));
-    } else {
-        if (!probe->connection)
-            failure = WallpaperTexts::tr("the session bus at %1 cannot be reached (%2)")
-                          .arg(address, QString::fromUtf8(probe->error->message));
-        release(probe);
+        // A cancelled connection ends at once; its callback comes soon after.
+        g_cancellable_cancel(cancellable);
+        runUntilDone(context, *probe, QDeadlineTimer(CancelGraceMs), false);
+    } else if (!probe->connection) {
+        failure = WallpaperTexts::tr("the session bus at %1 cannot be reached (%2)")
+                      .arg(address, QString::fromUtf8(probe->error->message));
     }
+    // One whose callback has still not come keeps its probe: the callback
+    // would come in a context that nobody runs any more, so a few bytes stay
+    // rather than be freed under it.
+    if (probe->done)
+        release(probe);
     g_object_unref(cancellable);
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
