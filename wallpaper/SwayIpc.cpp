@@ -86,15 +86,21 @@ QByteArray SwayIpc::request(quint32 type, const QByteArray &payload)
     QByteArray answer;
     std::optional<quint32> length;
     bool refused = false;
+    const auto whole = [&] { return length && answer.size() == HeaderSize + qint64(*length); };
+    // Reads all that has come: readyRead tells only of what is new.
     const auto complete = [&] {
-        const qint64 wanted = (length ? HeaderSize + qint64(*length) : HeaderSize) - answer.size();
-        answer += m_socket.read(wanted);
-        if (!length && answer.size() >= HeaderSize) {
-            length = PayloadLength(answer);
-            refused = !length || *length > MaxAnswerBytes;
+        while (!refused && !whole()) {
+            const QByteArray part =
+                m_socket.read((length ? HeaderSize + qint64(*length) : HeaderSize) - answer.size());
+            if (part.isEmpty())
+                break;
+            answer += part;
+            if (!length && answer.size() == HeaderSize) {
+                length = PayloadLength(answer);
+                refused = !length || *length > MaxAnswerBytes;
+            }
         }
-        const bool whole = length && answer.size() == HeaderSize + qint64(*length);
-        return refused || whole || m_socket.state() != QLocalSocket::ConnectedState;
+        return refused || whole() || m_socket.state() != QLocalSocket::ConnectedState;
     };
     PeerWait wait(PeerExchange::Deadline());
     wait.wakeOn(&m_socket, &QLocalSocket::readyRead);
@@ -109,7 +115,7 @@ QByteArray SwayIpc::request(quint32 type, const QByteArray &payload)
                                   .arg(peerName())
                                   .arg(*length)
                                   .arg(MaxAnswerBytes));
-    if (!length || answer.size() < HeaderSize + qint64(*length))
+    if (!whole())
         throw EWallpaperError(WallpaperTexts::tr("%1 gave no whole answer: %2").arg(peerName(), m_socket.errorString()));
     return answer.mid(HeaderSize);
 }

@@ -382,7 +382,7 @@ void TestRenderWallpaper::missingModuleIsSaid()
 
 namespace {
 
-enum class Hostile { SilentBus, TricklingSway, OversizedSway, ZeroPortalFile, PipePortalFile, HugePortalFile };
+enum class Hostile { SilentBus, TricklingSway, OversizedSway, PromptSway, ZeroPortalFile, PipePortalFile, HugePortalFile };
 
 // Runs a peer of hostile_peer's at socket, until the object ends.
 class HostilePeer {
@@ -434,6 +434,7 @@ void TestRenderWallpaper::hostilePeersEndInTime_data()
     QTest::newRow("sway's answer announcing 4 GiB") << Hostile::OversizedSway
         << start + QStringLiteral("sway's IPC socket {socket} announced an answer of 4294967280 bytes; more than "
                                   "4194304 is not read\n");
+    QTest::newRow("sway's answer at once, in one piece: set") << Hostile::PromptSway << QString();
     QTest::newRow("a .portal file that is /dev/zero") << Hostile::ZeroPortalFile << noPortal;
     QTest::newRow("a .portal file that is a pipe nobody writes") << Hostile::PipePortalFile << noPortal;
     QTest::newRow("a .portal file of 1 GiB") << Hostile::HugePortalFile << noPortal;
@@ -441,7 +442,8 @@ void TestRenderWallpaper::hostilePeersEndInTime_data()
 
 void TestRenderWallpaper::hostilePeersEndInTime()
 {
-    // Each ends within 30 s, having read little, and says which peer failed.
+    // Each ends within 30 s, having read little, and says which peer failed;
+    // a peer that answers at once is heard.
     QFETCH(Hostile, peer);
     QFETCH(QString, errors);
     PrivateSessionBus bus;
@@ -461,7 +463,10 @@ void TestRenderWallpaper::hostilePeersEndInTime()
         break;
     case Hostile::TricklingSway:
     case Hostile::OversizedSway:
-        hostile.emplace(peer == Hostile::TricklingSway ? QStringLiteral("trickle") : QStringLiteral("oversized"),
+    case Hostile::PromptSway:
+        hostile.emplace(peer == Hostile::TricklingSway   ? QStringLiteral("trickle")
+                        : peer == Hostile::OversizedSway ? QStringLiteral("oversized")
+                                                         : QStringLiteral("prompt"),
                         socket);
         reach.more << QStringLiteral("SWAYSOCK=") + socket;
         break;
@@ -492,9 +497,9 @@ void TestRenderWallpaper::hostilePeersEndInTime()
                                 reach);
     QVERIFY2(elapsed.elapsed() < 30000, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(run.errors, QString(errors).replace(QStringLiteral("{socket}"), socket));
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, errors.isEmpty() ? 0 : 1);
     QVERIFY2(childrenPeakBytes() < qint64(200) << 20, qPrintable(QString::number(childrenPeakBytes())));
-    QCOMPARE(wallpaperFiles(sandbox), QStringList());
+    QCOMPARE(wallpaperFiles(sandbox), errors.isEmpty() ? QStringList{"wallpaper-1.png"} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRenderWallpaper)

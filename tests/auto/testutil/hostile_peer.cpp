@@ -4,6 +4,8 @@
 //   hostile_peer trickle PATH     answers sway's IPC one byte every 5 seconds
 //   hostile_peer oversized PATH   answers sway's IPC with a header claiming 4 GiB,
 //                                 then sends zeros for as long as it is read
+//   hostile_peer prompt PATH      answers sway's IPC at once, in one piece, that
+//                                 the command succeeded (what sway itself does)
 // It prints "ready" once it listens, and serves until it is killed.
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -57,6 +59,13 @@ void serve(int fd, const std::string &mode)
                 std::this_thread::sleep_for(std::chrono::seconds(5));
             }
         }
+    } else if (mode == "prompt") {
+        while (::read(fd, request, sizeof request) > 0) {
+            const std::string payload = "[{\"success\": true}]";
+            const std::string answer = swayHeader(uint32_t(payload.size()), 0) + payload;
+            if (!sendAll(fd, answer.data(), answer.size()))
+                break;
+        }
     } else if (mode == "oversized") {
         if (::read(fd, request, sizeof request) > 0) {
             const std::string header = swayHeader(0xFFFFFFF0u, 0);
@@ -75,7 +84,7 @@ void serve(int fd, const std::string &mode)
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: hostile_peer silent|trickle|oversized PATH\n");
+        std::fprintf(stderr, "usage: hostile_peer silent|trickle|oversized|prompt PATH\n");
         return 2;
     }
     const std::string mode = argv[1];
