@@ -6,7 +6,6 @@
 #include "wallpaper/PeerWait.h"
 #include "wallpaper/WallpaperError.h"
 
-#include <QThread>
 
 namespace {
 
@@ -50,7 +49,7 @@ gboolean wake(gpointer)
 bool runUntilDone(GMainContext *context, const Probe &probe, QDeadlineTimer deadline, bool abandonable)
 {
     while (!probe.done && !deadline.hasExpired()) {
-        if (abandonable && QThread::currentThread()->isInterruptionRequested())
+        if (abandonable && RequestAbandoned())
             return true;
         GSource *tick = g_timeout_source_new(guint(std::min<qint64>(deadline.remainingTime(), AbandonCheckMs)));
         g_source_set_callback(tick, wake, nullptr, nullptr);

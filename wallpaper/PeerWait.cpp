@@ -8,12 +8,12 @@ namespace {
 
 thread_local std::optional<QDeadlineTimer> openExchange;
 
-bool abandoned()
+} // namespace
+
+bool RequestAbandoned()
 {
     return QThread::currentThread()->isInterruptionRequested();
 }
-
-} // namespace
 
 PeerExchange::PeerExchange()
 {
@@ -46,7 +46,7 @@ PeerWaitEnd PeerWait::until(const std::function<bool()> &done)
     for (;;) {
         if (done())
             return PeerWaitEnd::Done;
-        if (abandoned())
+        if (RequestAbandoned())
             return PeerWaitEnd::Abandoned;
         if (m_deadline.hasExpired())
             return PeerWaitEnd::Late;

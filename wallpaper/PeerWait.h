@@ -34,15 +34,18 @@ private:
 
 enum class PeerWaitEnd { Done, Late, Abandoned };
 
+// Whether this thread's request is abandoned: its thread was told to end
+// (QThread::requestInterruption, as the window does when it closes).
+bool RequestAbandoned();
+
 // What a wait that did not end Done says: `peer` gave no answer in time, or
 // the request was abandoned.
 QString PeerWaitFailure(PeerWaitEnd end, const QString &peer);
 
 // A wait for another program that keeps this thread's events going: it ends
 // when `done` holds, checked whenever one of the signals given to wakeOn
-// fires, when the deadline passes, or when the thread is told to end
-// (QThread::requestInterruption and quit, as the window does when it
-// closes).
+// fires, when the deadline passes, or when the request is abandoned (its
+// thread is told to quit too, which ends the event loop at once).
 class PeerWait {
 public:
     explicit PeerWait(QDeadlineTimer deadline);

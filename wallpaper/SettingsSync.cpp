@@ -3,7 +3,6 @@
 
 #include "wallpaper/SettingsSync.h"
 
-#include <QThread>
 
 #include <condition_variable>
 #include <memory>
@@ -36,7 +35,7 @@ PeerWaitEnd SyncSettingsWithin(QDeadlineTimer deadline)
     for (;;) {
         if (sync->done)
             return PeerWaitEnd::Done;
-        if (QThread::currentThread()->isInterruptionRequested())
+        if (RequestAbandoned())
             return PeerWaitEnd::Abandoned;
         if (deadline.hasExpired())
             return PeerWaitEnd::Late;
