@@ -260,10 +260,6 @@ Do you want to create it?</source>
         <translation>сеансовая шина D-Bus по адресу %1</translation>
     </message>
     <message>
-        <source>the session bus at %1 cannot be reached (%2)</source>
-        <translation>сеансовая шина D-Bus по адресу %1 недоступна (%2)</translation>
-    </message>
-    <message>
         <source>dconf, the settings service,</source>
         <translation>dconf (служба настроек)</translation>
     </message>
@@ -294,6 +290,10 @@ Do you want to create it?</source>
     <message>
         <source>(no reason given)</source>
         <translation>(причина не указана)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached (%2)</source>
+        <translation>%1: недоступна (%2)</translation>
     </message>
 </context>
 </TS>

@@ -63,7 +63,7 @@ bool runUntilDone(GMainContext *context, const Probe &probe, QDeadlineTimer dead
 
 } // namespace
 
-QString BusProbeFailure(const QString &address, QDeadlineTimer deadline)
+QString BusProbeFailure(const QString &address, const QString &peer, QDeadlineTimer deadline)
 {
     GMainContext *context = g_main_context_new();
     g_main_context_push_thread_default(context);
@@ -77,14 +77,12 @@ QString BusProbeFailure(const QString &address, QDeadlineTimer deadline)
     const bool abandoned = runUntilDone(context, *probe, deadline, true);
     QString failure;
     if (!probe->done) {
-        failure = PeerWaitFailure(abandoned ? PeerWaitEnd::Abandoned : PeerWaitEnd::Late,
-                                  WallpaperTexts::tr("the session bus at %1").arg(address));
+        failure = PeerWaitFailure(abandoned ? PeerWaitEnd::Abandoned : PeerWaitEnd::Late, peer);
         // A cancelled connection ends at once; its callback comes soon after.
         g_cancellable_cancel(cancellable);
         runUntilDone(context, *probe, QDeadlineTimer(CancelGraceMs), false);
     } else if (!probe->connection) {
-        failure = WallpaperTexts::tr("the session bus at %1 cannot be reached (%2)")
-                      .arg(address, QString::fromUtf8(probe->error->message));
+        failure = WallpaperTexts::tr("%1 cannot be reached (%2)").arg(peer, QString::fromUtf8(probe->error->message));
     }
     // One whose callback has still not come keeps its probe: the callback
     // would come in a context that nobody runs any more, so a few bytes stay

@@ -9,6 +9,7 @@
 #include <QMutex>
 
 #include <climits>
+#include <mutex>
 
 namespace {
 
@@ -34,15 +35,22 @@ QDBusConnection DesktopBus(QString &whyNot)
         return QDBusConnection(QString());
     }
     const QString name = QStringLiteral("corvel-wallpaper ") + address;
-    // Requests on other threads may reach for the bus at the same time.
+    const QString peer = WallpaperTexts::tr("the session bus at %1").arg(address);
+    // Requests on other threads may reach for the bus at the same time; one
+    // that waits for another's probe waits within its own deadline.
     static QMutex connecting;
-    const QMutexLocker locker(&connecting);
+    const QDeadlineTimer deadline = PeerExchange::Deadline();
+    const std::unique_lock<QMutex> locker(connecting, std::chrono::milliseconds(deadline.remainingTime()));
+    if (!locker.owns_lock()) {
+        whyNot = PeerWaitFailure(PeerWaitEnd::Late, peer);
+        return QDBusConnection(QString());
+    }
     const QDBusConnection existing(name);
     if (existing.isConnected())
         return existing;
     // A bus that went away is forgotten, so that one there now is reached.
     QDBusConnection::disconnectFromBus(name);
-    whyNot = BusProbeFailure(address, PeerExchange::Deadline());
+    whyNot = BusProbeFailure(address, peer, deadline);
     if (!whyNot.isEmpty())
         return QDBusConnection(QString());
     QDBusConnection bus = QDBusConnection::connectToBus(address, name);
