@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int QtLimitAfterOursMs = 1000;
+
 // The session bus's address, or empty when the session has none.
 QString sessionBusAddress()
 {
@@ -64,7 +66,10 @@ QDBusMessage DesktopBusCall(const QDBusConnection &bus, const QDBusMessage &call
     const qint64 remaining = deadline.remainingTime();
     if (remaining == 0)
         return call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(PeerWaitEnd::Late, call.service()));
-    QDBusPendingCallWatcher watcher(bus.asyncCall(call, int(std::min<qint64>(remaining, INT_MAX))));
+    // Qt's own limit comes a moment after ours, so that a late answer is
+    // told in this module's words.
+    QDBusPendingCallWatcher watcher(
+        bus.asyncCall(call, int(std::min<qint64>(remaining + QtLimitAfterOursMs, INT_MAX))));
     PeerWait wait(deadline);
     wait.wakeOn(&watcher, &QDBusPendingCallWatcher::finished);
     const PeerWaitEnd end = wait.until([&watcher] { return watcher.isFinished(); });

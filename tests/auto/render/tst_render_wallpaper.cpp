@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
 #include <QElapsedTimer>
 
 #include <optional>
@@ -382,7 +384,39 @@ void TestRenderWallpaper::missingModuleIsSaid()
 
 namespace {
 
-enum class Hostile { SilentBus, TricklingSway, OversizedSway, PromptSway, ZeroPortalFile, PipePortalFile, HugePortalFile };
+enum class Hostile {
+    SilentBus,
+    SilentPlasma,
+    SilentXfconf,
+    TricklingSway,
+    OversizedSway,
+    PromptSway,
+    ZeroPortalFile,
+    PipePortalFile,
+    HugePortalFile,
+};
+
+// Owns names on a bus and takes every call to them without ever answering,
+// as a desktop's service that hangs.
+class SilentService : public QDBusVirtualObject {
+public:
+    SilentService(const QString &address, const QStringList &names)
+        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("silent service")))
+    {
+        m_ready = m_bus.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath);
+        for (const QString &name : names)
+            m_ready = m_ready && m_bus.registerService(name);
+    }
+    ~SilentService() override { QDBusConnection::disconnectFromBus(m_bus.name()); }
+    bool ready() const { return m_ready; }
+
+    QString introspect(const QString &) const override { return QString(); }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return true; }
+
+private:
+    QDBusConnection m_bus;
+    bool m_ready = false;
+};
 
 // Runs a peer of hostile_peer's at socket, until the object ends.
 class HostilePeer {
@@ -429,6 +463,12 @@ void TestRenderWallpaper::hostilePeersEndInTime_data()
                                   "(tried: its desktop portal and bus: the session bus at unix:path={socket} gave "
                                   "no answer within 20 seconds; sway's IPC: SWAYSOCK names no running sway; the X "
                                   "root window: there is no X display (DISPLAY is not set))\n");
+    QTest::newRow("Plasma's shell taking its script and never answering") << Hostile::SilentPlasma
+        << start + QStringLiteral("Plasma's shell did not take the wallpaper script: org.kde.plasmashell gave no "
+                                  "answer within 20 seconds\n");
+    QTest::newRow("xfconf taking every call and never answering") << Hostile::SilentXfconf
+        << start + QStringLiteral("xfconf did not do GetAllProperties: org.xfce.Xfconf gave no answer within 20 "
+                                  "seconds\n");
     QTest::newRow("sway's socket answering a byte every 5 s") << Hostile::TricklingSway
         << start + QStringLiteral("sway's IPC socket {socket} gave no answer within 20 seconds\n");
     QTest::newRow("sway's answer announcing 4 GiB") << Hostile::OversizedSway
@@ -453,6 +493,7 @@ void TestRenderWallpaper::hostilePeersEndInTime()
     writeStoredFill(sandbox);
     const QString socket = sandbox.path(QStringLiteral("peer.socket"));
     std::optional<HostilePeer> hostile;
+    std::optional<SilentService> silent;
     Reach reach;
     reach.more << QStringLiteral("XDG_CURRENT_DESKTOP=") + PrivateSessionBus::StandInDesktop;
     switch (peer) {
@@ -460,6 +501,16 @@ void TestRenderWallpaper::hostilePeersEndInTime()
         hostile.emplace(QStringLiteral("silent"), socket);
         reach.bus = QStringLiteral("unix:path=") + socket;
         reach.more.clear();
+        break;
+    case Hostile::SilentPlasma:
+    case Hostile::SilentXfconf:
+        reach.bus = bus.address();
+        reach.more << (peer == Hostile::SilentPlasma ? QStringLiteral("XDG_CURRENT_DESKTOP=KDE")
+                                                     : QStringLiteral("XDG_CURRENT_DESKTOP=XFCE"));
+        silent.emplace(bus.address(), peer == Hostile::SilentPlasma
+                                          ? QStringList{"org.kde.plasmashell"}
+                                          : QStringList{"org.xfce.xfdesktop", "org.xfce.Xfconf"});
+        QVERIFY(silent->ready());
         break;
     case Hostile::TricklingSway:
     case Hostile::OversizedSway:
