@@ -14,8 +14,8 @@ QString WallpaperFailureText(const EWallpaperError &error)
                               "запись wallpaper):\n%1")
             .arg(details.value(0));
     case WallpaperProblem::NoAnswer:
-        return QStringLiteral("Рабочий стол не ответил за %1 с, обои не изменены. Возможно, его окно с вопросом "
-                              "осталось открытым.")
+        return QStringLiteral("Рабочий стол не ответил за %1 с, обои не изменены. Если его окно с вопросом ещё "
+                              "открыто, ответ в нём уже ничего не изменит.")
             .arg(details.value(0));
     case WallpaperProblem::UnknownDesktop:
         return QStringLiteral("Программа не умеет менять обои на рабочем столе %1. Испробовано: %2")

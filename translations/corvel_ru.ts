@@ -100,10 +100,6 @@ Do you want to create it?</source>
         <translation>сокет IPC sway %1 недоступен: %2</translation>
     </message>
     <message>
-        <source>sway&apos;s IPC socket gave no answer: %1</source>
-        <translation>сокет IPC sway не ответил: %1</translation>
-    </message>
-    <message>
         <source>sway lists no active output</source>
         <translation>sway не сообщает ни одного включённого экрана</translation>
     </message>
@@ -270,6 +266,46 @@ Do you want to create it?</source>
     <message>
         <source>the root window&apos;s events</source>
         <translation>события корневого окна</translation>
+    </message>
+    <message>
+        <source>the session bus at %1</source>
+        <translation>сеансовая шина D-Bus по адресу %1</translation>
+    </message>
+    <message>
+        <source>dconf, the settings service,</source>
+        <translation>dconf (служба настроек)</translation>
+    </message>
+    <message>
+        <source>the request was abandoned</source>
+        <translation>запрос оставлен</translation>
+    </message>
+    <message>
+        <source>%1 gave no answer within %2 seconds</source>
+        <translation>%1: нет ответа за %2 с</translation>
+    </message>
+    <message>
+        <source>sway&apos;s IPC socket %1</source>
+        <translation>сокет IPC sway %1</translation>
+    </message>
+    <message>
+        <source>%1 answered with something that is not sway&apos;s IPC</source>
+        <translation>%1: ответ не по протоколу IPC sway</translation>
+    </message>
+    <message>
+        <source>%1 announced an answer of %2 bytes; more than %3 is not read</source>
+        <translation>%1: объявлен ответ в %2 байт; больше %3 байт не читается</translation>
+    </message>
+    <message>
+        <source>%1 gave no whole answer: %2</source>
+        <translation>%1: ответ пришёл не целиком: %2</translation>
+    </message>
+    <message>
+        <source>(no reason given)</source>
+        <translation>(причина не указана)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached (%2)</source>
+        <translation>%1: недоступна (%2)</translation>
     </message>
 </context>
 </TS>

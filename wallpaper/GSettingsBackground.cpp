@@ -5,6 +5,7 @@
 
 #include "wallpaper/GSettingsBackground.h"
 
+#include "wallpaper/SettingsSync.h"
 #include "wallpaper/WallpaperError.h"
 
 #include <QFile>
@@ -65,7 +66,8 @@ void SetGSettingsBackground(const BackgroundKeys &keys, const QString &file)
             WallpaperTexts::tr("the settings of %1 cannot be changed (they are locked)").arg(schemaName));
     }
     g_settings_apply(settings.get());
-    g_settings_sync();
+    if (const PeerWaitEnd end = SyncSettingsWithin(); end != PeerWaitEnd::Done)
+        throw EWallpaperError(PeerWaitFailure(end, WallpaperTexts::tr("dconf, the settings service,")));
     for (const char *key : pictureKeys) {
         if (storedString(settings.get(), key) != picture)
             throw EWallpaperError(WallpaperTexts::tr("%1 %2 did not keep the new picture (the settings service, "

@@ -1,5 +1,6 @@
 #include "wallpaper/PlasmaBackground.h"
 
+#include "wallpaper/DesktopBus.h"
 #include "wallpaper/WallpaperError.h"
 
 #include <QDBusMessage>
@@ -41,7 +42,7 @@ void SetPlasmaBackground(const QDBusConnection &bus, const QString &file)
         QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
                                        QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));
     call << PlasmaWallpaperScript(file);
-    const QDBusMessage reply = bus.call(call);
+    const QDBusMessage reply = DesktopBusCall(bus, call);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw EWallpaperError(
             WallpaperTexts::tr("Plasma's shell did not take the wallpaper script: %1").arg(reply.errorMessage()));

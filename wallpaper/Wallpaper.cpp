@@ -3,6 +3,7 @@
 #include "painter/Picture.h"
 #include "wallpaper/DesktopBus.h"
 #include "wallpaper/GSettingsBackground.h"
+#include "wallpaper/PeerWait.h"
 #include "wallpaper/PlasmaBackground.h"
 #include "wallpaper/PortalBackends.h"
 #include "wallpaper/RunningDesktop.h"
@@ -134,6 +135,8 @@ std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const Run
 TWallpaperResult SetWallpaper(const TWallpaperJob &job)
 {
     try {
+        // The desktop's programs answer the whole request by one deadline.
+        const PeerExchange exchange;
         QString noBus;
         const QDBusConnection bus = DesktopBus(noBus);
         const QString notX11 = XDisplay::NotX11Reason();
@@ -146,7 +149,7 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
         QStringList tried;
         if (!bus.isConnected()) {
             tried << WallpaperTexts::tr("its desktop portal and bus: %1").arg(noBus);
-        } else if (!OwnPortalOffersWallpaper(desktop.Names)) {
+        } else if (!OwnPortalOffersWallpaper(desktop.Names.value(0))) {
             tried << WallpaperTexts::tr("its desktop portal: no backend made for it offers the wallpaper interface");
         } else {
             WallpaperPortal portal;

@@ -40,7 +40,8 @@ inline QString WallpaperProblemText(WallpaperProblem problem, const QStringList 
         return QStringLiteral("the desktop refused, and it keeps refusing every program until allowed again: %1")
             .arg(details.value(0));
     case WallpaperProblem::NoAnswer:
-        return QStringLiteral("the desktop gave no answer within %1 seconds (its dialog may still be open)")
+        return QStringLiteral("the desktop gave no answer within %1 seconds; its dialog, if still open, no longer "
+                              "counts: an answer given there now changes nothing")
             .arg(details.value(0));
     case WallpaperProblem::UnknownDesktop:
         return QStringLiteral("the desktop %1 offers no way that Corvel knows (tried: %2)")

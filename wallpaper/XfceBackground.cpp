@@ -1,11 +1,12 @@
 #include "wallpaper/XfceBackground.h"
 
+#include "wallpaper/DesktopBus.h"
 #include "wallpaper/WallpaperError.h"
+#include "wallpaper/XfceBackdrops.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QRegularExpression>
 
 namespace {
 
@@ -22,7 +23,7 @@ QDBusMessage xfconfCall(const QDBusConnection &bus, const QString &method, const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(XfconfService, XfconfPath, XfconfInterface, method);
     call.setArguments(arguments);
-    const QDBusMessage reply = bus.call(call);
+    const QDBusMessage reply = DesktopBusCall(bus, call);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw EWallpaperError(WallpaperTexts::tr("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
     return reply;
@@ -41,23 +42,17 @@ void SetXfceBackground(const QDBusConnection &bus, const QString &file)
     const QDBusMessage reply =
         xfconfCall(bus, QStringLiteral("GetAllProperties"), {DesktopChannel, QStringLiteral("/backdrop")});
     const QVariantMap properties = qdbus_cast<QVariantMap>(reply.arguments().value(0));
-    static const QRegularExpression lastImage(
-        QStringLiteral("^(/backdrop/screen\\d+/monitor[^/]+/workspace\\d+)/last-image$"));
-    int set = 0;
-    for (auto it = properties.keyBegin(); it != properties.keyEnd(); ++it) {
-        const QRegularExpressionMatch match = lastImage.match(*it);
-        if (!match.hasMatch())
-            continue;
+    const QList<XfceBackdrop> backdrops = XfceBackdrops(properties.keys());
+    for (const XfceBackdrop &backdrop : backdrops) {
         // The style first: the new picture is drawn once, already fitted.
-        setProperty(bus, match.captured(1) + QStringLiteral("/image-style"), ZoomedStyle);
-        setProperty(bus, *it, file);
+        setProperty(bus, backdrop.Style, ZoomedStyle);
+        setProperty(bus, backdrop.Image, file);
         // xfdesktop draws what xfconf keeps: the name read back is what it got.
-        const QDBusMessage stored = xfconfCall(bus, QStringLiteral("GetProperty"), {DesktopChannel, *it});
+        const QDBusMessage stored = xfconfCall(bus, QStringLiteral("GetProperty"), {DesktopChannel, backdrop.Image});
         if (qdbus_cast<QDBusVariant>(stored.arguments().value(0)).variant().toString() != file)
-            throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, *it));
-        ++set;
+            throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, backdrop.Image));
     }
-    if (set == 0)
+    if (backdrops.isEmpty())
         throw EWallpaperError(
             WallpaperTexts::tr("xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)")
                 .arg(DesktopChannel));

@@ -8,6 +8,7 @@
 #include "testutil/VirtualScreen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -38,6 +40,8 @@ private slots:
     void nothingToTakeThePicture();
     void unansweredRequestsEndAndKeepTheirFiles();
     void closingTheWindowEndsAWaitingRequest();
+    void closingOnAFrozenBusEndsTheProgram_data();
+    void closingOnAFrozenBusEndsTheProgram();
     void quickSetsOnTheRootWindowLeaveOnePixmap();
 };
 
@@ -264,8 +268,8 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
     QFile sent(record.filePath(QStringLiteral("picture-1.png")));
     QVERIFY(sent.open(QIODevice::ReadOnly));
     QCOMPARE(firstFileWhileSecondWaits, sent.readAll());
-    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 5 с, обои не изменены. Возможно, его окно с "
-                                            "вопросом осталось открытым.");
+    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 5 с, обои не изменены. Если его окно с "
+                                            "вопросом ещё открыто, ответ в нём уже ничего не изменит.");
     for (const SeenMessage &message : shown) {
         QCOMPARE(message.text, noAnswer);
         QCOMPARE(message.icon, int(QMessageBox::Critical));
@@ -275,17 +279,35 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
     QCOMPARE(filesIn(dataDir), QStringList());
 }
 
+namespace {
+
+// A portal that never answers, on a bus of the test's own, and a data folder
+// that outlives the window's own sandbox.
+struct UnansweredPortal {
+    bool start()
+    {
+        if (!bus.isValid() || !bus.startPortal(QStringLiteral("never")) || !home.isValid())
+            return false;
+        session.emplace(home, bus);
+        dataDir = session->dataDir(home);
+        return true;
+    }
+
+    PrivateSessionBus bus;
+    const Sandbox home;
+    std::optional<PrivateSession> session;
+    QString dataDir;
+};
+
+} // namespace
+
 void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
 {
-    // The whole two minutes to wait, unless the window ends the request.
-    PrivateSessionBus bus;
-    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
-    QVERIFY(bus.startPortal(QStringLiteral("never")));
-    // The data folder outlives the window's own sandbox.
-    const Sandbox home;
-    QVERIFY(home.isValid());
-    const PrivateSession session(home, bus);
-    const QString dataDir = session.dataDir(home);
+    // The whole 30 seconds to wait, unless the window ends the request.
+    UnansweredPortal portal;
+    QVERIFY2(portal.start(), qPrintable(portal.bus.error()));
+    const PrivateSessionBus &bus = portal.bus;
+    const QString &dataDir = portal.dataDir;
     QList<SeenMessage> shown;
     QElapsedTimer closing;
     {
@@ -298,10 +320,90 @@ void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
         QCOMPARE(filesIn(dataDir), (QStringList{".wallpaper-1.png.lock", "wallpaper-1.png"}));
         closing.start();
     }
-    QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
+    QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
     QCOMPARE(filesIn(dataDir), QStringList());
     QTest::qWait(100);
     QVERIFY(shown.isEmpty());
+}
+
+namespace {
+
+enum class Frozen { WhileTheAnswerIsAwaited, BeforeTheRequest };
+
+// Where the program of closingOnAFrozenBusEndsTheProgram, run as a process of
+// its own, and the test that runs it tell each other how far they are.
+const char *const ChildFolderVariable = "CORVEL_TEST_FROZEN_BUS_CHILD";
+const QString Requested = QStringLiteral("requested");
+const QString CloseNow = QStringLiteral("close");
+
+// The program's side: a request made from the menu, then, once told,
+// "Закрыть программу", and the process ends as the program's does.
+void runTheProgram(const QDir &folder)
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    form->N10->trigger();
+    QVERIFY(QFile(folder.filePath(Requested)).open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath(CloseNow)), 60000);
+    form->N3->trigger();
+    // The abandoned request tells nothing.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                         [](const QWidget *window) { return qobject_cast<const QMessageBox *>(window); }));
+}
+
+} // namespace
+
+void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram_data()
+{
+    QTest::addColumn<Frozen>("frozen");
+    QTest::newRow("the bus frozen while the portal's answer is awaited") << Frozen::WhileTheAnswerIsAwaited;
+    QTest::newRow("the bus frozen before the request") << Frozen::BeforeTheRequest;
+}
+
+void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram()
+{
+    // A real dbus-daemon stopped with SIGSTOP: it takes connections and
+    // answers nothing. The program, closed then, ends within 10 s, statics
+    // and all, and leaves no picture behind.
+    if (qEnvironmentVariableIsSet(ChildFolderVariable)) {
+        runTheProgram(QDir(qEnvironmentVariable(ChildFolderVariable)));
+        return;
+    }
+    QFETCH(Frozen, frozen);
+    UnansweredPortal portal;
+    QVERIFY2(portal.start(), qPrintable(portal.bus.error()));
+    PrivateSessionBus &bus = portal.bus;
+    const QDir folder(portal.home.path());
+    const ScopedVariable child(ChildFolderVariable, folder.path());
+    if (frozen == Frozen::BeforeTheRequest)
+        QVERIFY(bus.setFrozen(true));
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("closingOnAFrozenBusEndsTheProgram:") + QString::fromLatin1(QTest::currentDataTag())});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath(Requested)), 60000);
+    if (frozen == Frozen::WhileTheAnswerIsAwaited) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png"))),
+                                 20000);
+        QVERIFY(bus.setFrozen(true));
+    } else {
+        // Well into the request's first exchange with the bus.
+        QTest::qWait(1000);
+    }
+    QElapsedTimer closing;
+    closing.start();
+    QVERIFY(QFile(folder.filePath(CloseNow)).open(QIODevice::WriteOnly));
+    const bool ended = program.waitForFinished(30000);
+    const qint64 took = closing.elapsed();
+    if (!ended)
+        program.kill();
+    QVERIFY2(ended && took < 10000, qPrintable(QStringLiteral("ended: %1, after %2 ms").arg(ended).arg(took)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(filesIn(portal.dataDir), QStringList());
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/resource.h>
 
 // Ways to make the program's environment hostile. FailingFlush runs the
@@ -256,6 +257,8 @@ private slots:
     void blendAndDitherOptions();
     void blendedAndDithered_data();
     void blendedAndDithered();
+    void namesAsGiven_data();
+    void namesAsGiven();
 };
 
 void RenderTest::options_data()
@@ -990,6 +993,96 @@ void RenderTest::blendedAndDithered()
         }
     }
     QVERIFY(runsChecked > 0);
+}
+
+namespace {
+
+// The names in folder as the file system keeps them: bytes, whatever they
+// decode to.
+QList<QByteArray> rawEntries(const QString &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs the sandbox's copy of corvel-render with arguments given as bytes,
+// in a UTF-8 locale: a shell's printf makes them, as QProcess would pass
+// only what its text encodes to.
+ToolRun runWithBytes(const Sandbox &sandbox, const QList<QByteArray> &arguments)
+{
+    QByteArray script = "exec ./corvel-render";
+    for (const QByteArray &argument : arguments) {
+        script += " \"$(printf '";
+        for (const char byte : argument)
+            script += '\\' + QByteArray::number(uchar(byte), 8).rightJustified(3, '0');
+        script += "')\"";
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(sandbox.path());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+void RenderTest::namesAsGiven_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("errors");
+    const QString refused = QStringLiteral("corvel-render: '%1' is not valid UTF-8, the encoding of names here, and a "
+                                           "file is written or read only under the name given; rename it or give "
+                                           "another\n");
+    QTest::newRow("OUTPUT not UTF-8: refused") << QList<QByteArray>{"\xff\xfe.bmp"} << QByteArray()
+                                               << refused.arg("\\xff\\xfe.bmp");
+    QTest::newRow("another such OUTPUT, which would have named the same file")
+        << QList<QByteArray>{"\xfe\xff.bmp"} << QByteArray() << refused.arg("\\xfe\\xff.bmp");
+    QTest::newRow("a PNG OUTPUT with a broken character among good ones")
+        << QList<QByteArray>{"\xd1\x84\xd1.png"} << QByteArray() << refused.arg("ф\\xd1.png");
+    QTest::newRow("--settings not UTF-8: refused") << QList<QByteArray>{"--settings", "\xff.ini", "out.bmp"}
+                                                   << QByteArray() << refused.arg("\\xff.ini");
+    QTest::newRow("a name in Cyrillic: written under exactly it") << QList<QByteArray>{"рисунок.bmp"}
+                                                                   << QByteArray("рисунок.bmp") << QString();
+    QTest::newRow("a name holding U+FFFD itself: written under exactly it")
+        << QList<QByteArray>{"\xef\xbf\xbd.bmp"} << QByteArray("\xef\xbf\xbd.bmp") << QString();
+}
+
+void RenderTest::namesAsGiven()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, errors);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    QCOMPARE(runTool(sandbox, {QStringLiteral("--size"), QStringLiteral("4x4"), QStringLiteral("first.bmp")}).exitCode,
+             0);
+    const QList<QByteArray> before = rawEntries(sandbox.path());
+
+    const ToolRun run = runWithBytes(sandbox, QList<QByteArray>{"--size", "4x4"} + arguments);
+    QCOMPARE(run.errors, errors);
+    QCOMPARE(run.exitCode, errors.isEmpty() ? 0 : 2);
+    QList<QByteArray> expected = before;
+    if (!written.isEmpty()) {
+        expected << written;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sandbox.readFile(QFile::decodeName(written)), sandbox.readFile(QStringLiteral("first.bmp")));
+    }
+    QCOMPARE(rawEntries(sandbox.path()), expected);
 }
 
 QTEST_MAIN(RenderTest)
