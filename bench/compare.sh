@@ -92,11 +92,11 @@ hyperfine -N --warmup 5 --runs $((runs * 5)) --style basic --export-csv "$out/st
   export XDG_DATA_HOME=$out/data
   background=(--top clNavy --bottom clYellow)
   hyperfine -N --warmup 2 --runs "$runs" --style basic --export-csv "$out/background.csv" \
-    -n "hsetroot, plain ramp" "hsetroot -add #000080 -add #ffff00 -gradient 0" \
-    -n "corvel-render, plain ramp" "$render --set-wallpaper ${background[*]} --kind 0" \
-    -n "corvel-render, dithered OKLab" "$render --set-wallpaper ${background[*]} --kind 2 --dither --blend oklab" \
-    -n "its PNG, plain ramp" "$render ${background[*]} --kind 0 --size 3840x2160 $out/background.png" \
-    -n "its PNG, dithered OKLab" \
+    -n "hsetroot plain ramp" "hsetroot -add #000080 -add #ffff00 -gradient 0" \
+    -n "corvel-render plain ramp" "$render --set-wallpaper ${background[*]} --kind 0" \
+    -n "corvel-render dithered OKLab" "$render --set-wallpaper ${background[*]} --kind 2 --dither --blend oklab" \
+    -n "its PNG plain ramp" "$render ${background[*]} --kind 0 --size 3840x2160 $out/background.png" \
+    -n "its PNG dithered OKLab" \
     "$render ${background[*]} --kind 2 --dither --blend oklab --size 3840x2160 $out/background.png" \
     >>"$out/hyperfine.log"
 )
@@ -146,7 +146,7 @@ awk -F, '
     print "The root window background at 3840x2160 (an X server with no desktop):"
     for (i = 1; i <= backgrounds; i++) {
       name = backgroundName[i]
-      ratio = name ~ /^hsetroot/ ? "" : sprintf("%6.2f x hsetroot", background[name] / background["hsetroot, plain ramp"])
+      ratio = name ~ /^hsetroot/ ? "" : sprintf("%6.2f x hsetroot", background[name] / background["hsetroot plain ramp"])
       printf "  %-35s %10.1f %9.1f  %s\n", name, background[name], backgroundCpu[name], ratio
     }
 
@@ -175,9 +175,9 @@ awk -F, '
     printf "  %s  PNG: %.2f x durable floor (at most 1.0); dithered oklab: %.2f x durable floor (at most 2.0)\n", s,
            median[s, "kind 0 PNG"] / median[s, "durable floor"],
            median[s, "kind 0 PNG dithered oklab"] / median[s, "durable floor"]
-    h = background["hsetroot, plain ramp"]
+    h = background["hsetroot plain ramp"]
     printf "  %s  root window background: plain ramp %.2f x hsetroot (at most 1.0), dithered OKLab %.2f x (at most 1.5)\n",
-           s, background["corvel-render, plain ramp"] / h, background["corvel-render, dithered OKLab"] / h
+           s, background["corvel-render plain ramp"] / h, background["corvel-render dithered OKLab"] / h
     s = "7680x4320"; p = median[s, "kind 0 PNG"]
     printf "  %s  PNG: ImageMagick takes %.1f x as long, Pillow %.1f x (both above 1)\n", s,
            median[s, "ImageMagick PNG"] / p, median[s, "Pillow PNG"] / p
