@@ -129,7 +129,6 @@ class BandedEncoder {
 public:
     BandedEncoder(png_structp png, int width, int height)
         : m_png(png),
-          m_width(width),
           m_height(height),
           m_bandRows(int(std::clamp<qint64>(BandBytes / PngBand::FilteredRowSize(width), 1, height))),
           m_bands(size_t(std::min(workerCount(), (height + m_bandRows - 1) / m_bandRows)) + 1)
@@ -196,7 +195,6 @@ private:
     }
 
     png_structp m_png;
-    int m_width;
     int m_height;
     int m_bandRows;
     std::vector<PngBand> m_bands;
