@@ -18,6 +18,8 @@
 #include "wallpaper/XfceBackground.h"
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -82,9 +84,14 @@ TWallpaperResult setOnRootWindow(const TWallpaperJob &job, XDisplay &display)
         throw EWallpaperError(WallpaperProblem::Covered, {covering});
     const ScreenLayout layout = display.layout();
     const auto pictureOf = [&job](QSize size) { return screenPictureRows(job, size); };
-    WallpaperFile file(layout.Root, RootPictureRows(layout, pictureOf, chosenSize(job)));
+    // The file is written on a thread of its own while the picture goes to
+    // the X server, so that the screen does not wait for the disk. Each
+    // paints from rows of its own.
+    std::future<std::unique_ptr<WallpaperFile>> file = std::async(std::launch::async, [&] {
+        return std::make_unique<WallpaperFile>(layout.Root, RootPictureRows(layout, pictureOf, chosenSize(job)));
+    });
     display.setRootPicture(RootPictureRows(layout, pictureOf, chosenSize(job)));
-    file.keep({});
+    file.get()->keep({});
     return TWallpaperResult::Set;
 }
 
