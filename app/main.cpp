@@ -20,12 +20,16 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<TForm1> form(Form1 = new TForm1);
     TApplication::SetMainForm(Form1);
+    // Shown before the dialog and the box are made, so that the window
+    // manager maps it meanwhile, and so that showing it does not prepare
+    // them (a window polishes its children), which only their own showing
+    // needs.
+    Form1->showMaximized();
     // Every dialog and box belongs to the main window, so that desktops place
     // them over it as dialogs.
     std::unique_ptr<TDlgPattern> dialog(DlgPattern = new TDlgPattern(Form1));
     std::unique_ptr<TAboutBox> about(AboutBox = new TAboutBox(Form1));
 
-    Form1->showMaximized();
     const int result = TApplication::exec();
     AppDir.clear();
     return result;

@@ -11,7 +11,10 @@
 #                  kind 0 as PNG, again with --dither --blend oklab;
 #   ImageMagick    the same size of gradient as BMP and as PNG, Pillow as PNG;
 # then the start-up alone (corvel-render --version against a Qt Core program
-# that does nothing) and the peak memory at 7680x4320.
+# that does nothing); then, on an X server of its own at 3840x2160 with no
+# desktop, the background set on the root window (--set-wallpaper, a plain
+# ramp and a dithered OKLab corner ramp) against hsetroot painting the plain
+# ramp; and the peak memory at 7680x4320.
 #
 # Absolute times drift by a third between runs on shared machines; compare
 # only the ratios of one run.
@@ -29,10 +32,10 @@ magick=/usr/bin/convert
 python=/usr/bin/python3
 
 # Tools only this comparison needs.
-bash tools/install-packages.sh hyperfine imagemagick time python3-pil
+bash tools/install-packages.sh hyperfine imagemagick time python3-pil hsetroot xvfb
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVEL_BUILD_BENCH=ON >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target corvel-render corvel-bmp-floor corvel-empty-core
+cmake --build "$build_dir" -j"$(nproc)" --target corvel-render corvel-wallpaper corvel-bmp-floor corvel-empty-core
 render=$(realpath "$build_dir/render/corvel-render")
 floor=$(realpath "$build_dir/bench/corvel-bmp-floor")
 empty=$(realpath "$build_dir/bench/corvel-empty-core")
@@ -79,11 +82,33 @@ hyperfine --warmup 2 --runs "$runs" --style basic --export-csv "$out/times.csv" 
 hyperfine -N --warmup 5 --runs $((runs * 5)) --style basic --export-csv "$out/startup.csv" \
   -n "empty Qt Core program" "$empty" -n "corvel-render --version" "$render --version" >>"$out/hyperfine.log"
 
+# The root window's background: no desktop runs, so corvel-render sets it
+# itself, as hsetroot does; its picture file goes to the scratch folder.
+(
+  source tools/xsession.sh
+  trap xsession_stop EXIT
+  xsession_start_screen 3840x2160
+  unset XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SWAYSOCK
+  export XDG_DATA_HOME=$out/data
+  background=(--top clNavy --bottom clYellow)
+  hyperfine -N --warmup 2 --runs "$runs" --style basic --export-csv "$out/background.csv" \
+    -n "hsetroot plain ramp" "hsetroot -add #000080 -add #ffff00 -gradient 0" \
+    -n "corvel-render plain ramp" "$render --set-wallpaper ${background[*]} --kind 0" \
+    -n "corvel-render dithered OKLab" "$render --set-wallpaper ${background[*]} --kind 2 --dither --blend oklab" \
+    -n "its PNG plain ramp" "$render ${background[*]} --kind 0 --size 3840x2160 $out/background.png" \
+    -n "its PNG dithered OKLab" \
+    "$render ${background[*]} --kind 2 --dither --blend oklab --size 3840x2160 $out/background.png" \
+    >>"$out/hyperfine.log"
+)
+
 echo
 echo "Medians of $runs runs (ms); ratios within this run only. CPU: user + system time, a mean."
 awk -F, '
   FNR == 1 { next }
   FILENAME ~ /startup/ { start[$1] = $4 * 1000; startCpu[$1] = ($5 + $6) * 1000; next }
+  FILENAME ~ /background/ {
+    backgroundName[++backgrounds] = $1; background[$1] = $4 * 1000; backgroundCpu[$1] = ($5 + $6) * 1000; next
+  }
   {
     split($1, words, " "); size = words[length(words)]
     name = substr($1, 1, length($1) - length(size) - 1)
@@ -97,7 +122,7 @@ awk -F, '
   # dithered pictures against the plain one of the same kind and format.
   function base(s, name) {
     if (name ~ / dithered oklab$/) return substr(name, 1, length(name) - length(" dithered oklab"))
-    if (name ~ /^kind .* BMP$/) return "durable floor"
+    if (name ~ /^kind .* (BMP|PNG)$/) return "durable floor"
     if (name ~ /stdout/) return "write floor"
     if (name ~ /PNG$/ && name !~ /^kind/) return "kind 0 PNG"
     if (name == "ImageMagick BMP") return "kind 0 BMP"
@@ -117,6 +142,13 @@ awk -F, '
     printf "%-10s %-25s %10.1f %9.1f\n", "start-up", "empty Qt Core program", e, startCpu["empty Qt Core program"]
     printf "%-10s %-25s %10.1f %9.1f  %6.2f x empty Qt Core program\n", "start-up", "corvel-render --version", v,
            startCpu["corvel-render --version"], v / e
+    print ""
+    print "The root window background at 3840x2160 (an X server with no desktop):"
+    for (i = 1; i <= backgrounds; i++) {
+      name = backgroundName[i]
+      ratio = name ~ /^hsetroot/ ? "" : sprintf("%6.2f x hsetroot", background[name] / background["hsetroot plain ramp"])
+      printf "  %-35s %10.1f %9.1f  %s\n", name, background[name], backgroundCpu[name], ratio
+    }
 
     print ""
     print "Targets (3840x2160 and 7680x4320):"
@@ -139,11 +171,18 @@ awk -F, '
       printf "  %s  BMP --dither --blend oklab, slower kind (%d): %.2f x the plain render (at most 1.5)\n", s,
              worstKind, worst
     }
+    s = "3840x2160"
+    printf "  %s  PNG: %.2f x durable floor (at most 1.0); dithered oklab: %.2f x durable floor (at most 2.0)\n", s,
+           median[s, "kind 0 PNG"] / median[s, "durable floor"],
+           median[s, "kind 0 PNG dithered oklab"] / median[s, "durable floor"]
+    h = background["hsetroot plain ramp"]
+    printf "  %s  root window background: plain ramp %.2f x hsetroot (at most 1.0), dithered OKLab %.2f x (at most 1.5)\n",
+           s, background["corvel-render plain ramp"] / h, background["corvel-render dithered OKLab"] / h
     s = "7680x4320"; p = median[s, "kind 0 PNG"]
     printf "  %s  PNG: ImageMagick takes %.1f x as long, Pillow %.1f x (both above 1)\n", s,
            median[s, "ImageMagick PNG"] / p, median[s, "Pillow PNG"] / p
     printf "  start-up: %.2f x the empty Qt Core program (at most 1.2)\n", v / e
-  }' "$out/times.csv" "$out/startup.csv"
+  }' "$out/times.csv" "$out/startup.csv" "$out/background.csv"
 
 echo
 echo "Peak memory at 7680x4320 (/usr/bin/time -v, maximum resident set size; PNG below 64 MiB):"

@@ -21,10 +21,15 @@ build_dir=${CORVEL_BENCH_BUILD_DIR:-build-bench}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVEL_BUILD_BENCH=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target corvel bench_windows corvel-bench-refresh corvel-bench-bare-window
 
-trap xsession_stop EXIT
+results=$(mktemp)
+trap 'xsession_stop; rm -f "$results"' EXIT
 for size in "${sizes[@]}"; do
   xsession_start "$size"
   QT_QPA_PLATFORM=xcb "$build_dir/bench/bench_windows" "$build_dir/app/corvel" "$build_dir/bench/corvel-bench-refresh" \
-    "$build_dir/bench/corvel-bench-bare-window" "$launches" "$refreshes"
+    "$build_dir/bench/corvel-bench-bare-window" "$launches" "$refreshes" | tee -a "$results"
   xsession_stop
 done
+
+echo
+echo "Launch to first picture, Corvel against the bare window (at most 1.1):"
+awk '/: medians of/ { size = $1 } /launch to first picture/ { printf "  %-11s %.2f x\n", size, $NF }' "$results"

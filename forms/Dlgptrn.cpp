@@ -103,7 +103,8 @@ TDlgPattern::TDlgPattern(QWidget *parent) : QDialog(parent)
     setFont(dialogFont());
     setFixedSize(ClientSize);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Заливка : "), this);
+    // The caption comes when the dialog is first polished (see event()).
+    GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *captionStyle = new GroupBoxCaptionStyle;
     captionStyle->setParent(GroupBox1);
@@ -157,6 +158,20 @@ TDlgPattern::TDlgPattern(QWidget *parent) : QDialog(parent)
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton1Click(); }); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton2Click(); }); });
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { Guarded([this] { SpeedButton3Click(); }); });
+}
+
+bool TDlgPattern::event(QEvent *event)
+{
+    // Measuring the group box's caption loads the font database, which the
+    // program's first picture does not need: the caption comes when the
+    // dialog is first polished, as it is shown, measured or grabbed, and not
+    // as soon as the event loop runs, which Qt asks for of a widget made
+    // under a polished parent.
+    if (event->type() == QEvent::PolishRequest && !isVisible())
+        return true;
+    if (event->type() == QEvent::Polish && GroupBox1->title().isEmpty())
+        GroupBox1->setTitle(QStringLiteral("Заливка : "));
+    return QDialog::event(event);
 }
 
 TFillSettings TDlgPattern::Fill() const

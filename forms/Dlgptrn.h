@@ -70,6 +70,9 @@ public:
     TColorDialog CD;
     TSaveDialog SD1;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     TFillSettings Fill() const;
     // Offers colour in the colour dialog; a confirmed choice replaces it,

@@ -1,10 +1,14 @@
 #include "forms/WallpaperRequests.h"
 
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <memory>
 
 namespace {
+
+// How long the window's close waits for its requests to end.
+constexpr int AbandonWaitMs = 3000;
 
 struct Outcome {
     TWallpaperResult Result = TWallpaperResult::Cancelled;
@@ -15,13 +19,19 @@ struct Outcome {
 
 WallpaperRequests::~WallpaperRequests()
 {
-    // Quitting a thread ends every event loop it runs, the wait for the
-    // desktop's answer among them.
-    for (QThread *thread : std::as_const(m_threads))
-        thread->quit();
+    // Each request's waits end when its thread is told to end: it closes its
+    // request, removes its picture and ends, all within moments.
     for (QThread *thread : std::as_const(m_threads)) {
-        thread->wait();
-        delete thread;
+        thread->requestInterruption();
+        thread->quit();
+    }
+    const QDeadlineTimer deadline(AbandonWaitMs);
+    for (QThread *thread : std::as_const(m_threads)) {
+        // One stuck where nothing can reach it (a library call of the
+        // desktop's own that does not return) is left to the end of the
+        // process rather than waited for.
+        if (thread->wait(deadline))
+            delete thread;
     }
 }
 

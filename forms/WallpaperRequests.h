@@ -18,8 +18,9 @@ class WallpaperRequests : public QObject {
 
 public:
     using QObject::QObject;
-    // Ends the requests still waiting for the desktop: each closes its
-    // request and removes its picture, and none reports.
+    // Abandons the requests still waiting for the desktop, without waiting
+    // for a desktop that does not answer: each closes its request and
+    // removes its picture, and none reports.
     ~WallpaperRequests() override;
 
     // Starts making the job's fill the desktop background; `ended` tells

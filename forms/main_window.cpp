@@ -3,6 +3,7 @@
 #include "forms/About.h"
 #include "forms/Dlgptrn.h"
 #include "forms/OutputPixels.h"
+#include "forms/PictureOnThreads.h"
 #include "painter/Picture.h"
 #include "widgets/Application.h"
 #include "widgets/ImageCanvas.h"
@@ -189,7 +190,7 @@ void TForm1::DrawGradient()
     // The picture has the screen's pixels: Image1's size and the window's
     // outer size times the ratio of the screen the window is on now.
     const PictureDescription picture{Fill(), Image1->PictureSize(), FramePixels(*this), true, Smoothing};
-    PaintPicture(Image1->CanvasToPaintOver(), picture);
+    PaintPictureOnThreads(Image1->CanvasToPaintOver(), picture);
 }
 
 void TForm1::N5Click()

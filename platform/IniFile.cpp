@@ -8,20 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
-
-#include <fcntl.h>
-#include <pthread.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -194,117 +181,20 @@ std::optional<QByteArray> readBytes(const QString &fileName)
     return bytes;
 }
 
-// How long a writer waits for another process to let go of the lock.
-constexpr int LockWaitMs = 5000;
-
-struct HeldLock {
-    int fd = -1;
-    int holders = 0;
-};
-
-// The folder locks this process holds, by folder.
-std::map<QByteArray, HeldLock> &heldLocks()
-{
-    static std::map<QByteArray, HeldLock> locks;
-    return locks;
-}
-
-// The signal that ends a wait for the lock that has been given up: its
-// handler does nothing, and without SA_RESTART the waiting flock returns.
-int wakeSignal()
-{
-    static const int signal = [] {
-        const int chosen = SIGRTMAX - 1;
-        struct sigaction action {};
-        action.sa_handler = [](int) {};
-        sigemptyset(&action.sa_mask);
-        sigaction(chosen, &action, nullptr);
-        return chosen;
-    }();
-    return signal;
-}
-
-// Takes the lock on fd within LockWaitMs; false when it is not had by then.
-// It waits in the system's queue of waiters, which wakes a waiter the moment
-// the lock is let go: a writer that slept between tries would miss the short
-// gaps between another writer's writes and could go without for good. The
-// wait runs in a thread of its own so that it can be given up: the thread is
-// woken by a signal and ended before this returns.
-bool waitForLock(int fd)
-{
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    bool locked = false;
-    std::atomic<bool> givenUp = false;
-    const int wake = wakeSignal();
-    std::thread waiter;
-    try {
-        waiter = std::thread([&] {
-            int result;
-            while ((result = flock(fd, LOCK_EX)) != 0 && errno == EINTR && !givenUp) {
-            }
-            const std::lock_guard guard(mutex);
-            done = true;
-            locked = result == 0;
-            ended.notify_one();
-        });
-    } catch (const std::system_error &) {
-        return false;
-    }
-    std::unique_lock guard(mutex);
-    if (!ended.wait_for(guard, std::chrono::milliseconds(LockWaitMs), [&done] { return done; })) {
-        givenUp = true;
-        // Again until it is woken: a signal that comes just before the
-        // thread starts waiting is not seen.
-        while (!ended.wait_for(guard, std::chrono::milliseconds(1), [&done] { return done; }))
-            pthread_kill(waiter.native_handle(), wake);
-    }
-    guard.unlock();
-    waiter.join();
-    return locked;
-}
-
-// The lock on folder, held through the returned descriptor; -1 with
-// lockedByOther when another process kept it for longer than a writer waits.
-int lockFolder(const QByteArray &folder, bool &lockedByOther)
-{
-    lockedByOther = false;
-    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return fd;
-    lockedByOther = errno == EWOULDBLOCK;
-    if (lockedByOther && waitForLock(fd))
-        return fd;
-    close(fd);
-    return -1;
-}
-
 } // namespace
 
 TIniFile::WriteLock::WriteLock(const QString &fileName)
-    : m_folder(QFile::encodeName(QFileInfo(AtomicFile::ReplacedPath(fileName)).absolutePath()))
+    : m_folder(QFileInfo(AtomicFile::ReplacedPath(fileName)).absolutePath()), m_lock(m_folder)
 {
-    HeldLock &held = heldLocks()[m_folder];
-    bool lockedByOther = false;
-    if (held.holders == 0 && (held.fd = lockFolder(m_folder, lockedByOther)) < 0) {
-        heldLocks().erase(m_folder);
-        if (lockedByOther)
-            throw EIniFileException::Locked(fileName, QFile::decodeName(m_folder));
-        throw EIniFileException::UnableToWrite(fileName);
+    switch (m_lock.state()) {
+    case FolderLock::State::Held:
+        return;
+    case FolderLock::State::HeldElsewhere:
+        throw EIniFileException::Locked(fileName, m_folder);
+    case FolderLock::State::Unavailable:
+        break;
     }
-    ++held.holders;
-}
-
-TIniFile::WriteLock::~WriteLock()
-{
-    const auto held = heldLocks().find(m_folder);
-    if (--held->second.holders == 0) {
-        close(held->second.fd); // lets go of the lock
-        heldLocks().erase(held);
-    }
+    throw EIniFileException::UnableToWrite(fileName);
 }
 
 TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}

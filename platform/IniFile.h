@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "platform/FolderLock.h"
+
 #include <QString>
 
 // One INI file, read afresh for every read and rewritten atomically for every
@@ -24,24 +25,21 @@ class TIniFile {
 public:
     explicit TIniFile(QString fileName);
 
-    // The advisory lock that every writer of an INI file holds while it reads,
-    // edits and replaces it: a flock on the folder of the file that is really
-    // replaced (a symlink's target), which unlike the file is never replaced.
-    // Held while this object lives, so that several writes can go in as one;
-    // holders nest within a process (one thread). Fails with "Unable to write
-    // to <file>" when the folder cannot be locked, and saying the file is
-    // locked, and where, when another process keeps it for several seconds;
-    // a wait given up leaves nothing behind. The wait is ended by a signal
-    // (the last but one real-time signal), whose handler does nothing.
+    // The lock that every writer of an INI file holds while it reads, edits
+    // and replaces it: the FolderLock of the folder of the file that is
+    // really replaced (a symlink's target). Held while this object lives, so
+    // that several writes can go in as one. Fails with "Unable to write to
+    // <file>" when the folder cannot be locked, and saying the file is
+    // locked, and where, when another holder keeps it too long.
     class WriteLock {
     public:
         explicit WriteLock(const QString &fileName);
-        ~WriteLock();
         WriteLock(const WriteLock &) = delete;
         WriteLock &operator=(const WriteLock &) = delete;
 
     private:
-        QByteArray m_folder;
+        QString m_folder;
+        FolderLock m_lock;
     };
 
     QString ReadString(const QString &section, const QString &key, const QString &defaultValue) const;

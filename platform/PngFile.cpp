@@ -2,16 +2,31 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Exceptions.h"
+#include "platform/PngBand.h"
+#include "platform/TaskThreads.h"
+
+#include <QThread>
+#include <QtEndian>
 
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <new>
 #include <vector>
 
 namespace {
+
+// Bands of about this many bytes of filtered rows are deflated at once, one
+// a worker; a few of them in flight keep memory at a few megabytes.
+constexpr qint64 BandBytes = 512 * 1024;
+constexpr int MaxWorkers = 8;
+
+// The zlib stream's header: deflate with a 32 KiB window, no dictionary,
+// the fastest kind of compression (its check bits make it a multiple of 31).
+constexpr png_byte ZlibHeader[2] = {0x78, 0x01};
 
 // What libpng's callbacks reach through its pointers. Plain data: the
 // callbacks run inside libpng's frames, where nothing may allocate or throw.
@@ -22,7 +37,7 @@ struct PngTarget {
 };
 
 // libpng's error handler must not return; it leaves through the jump buffer
-// that encode() set. The message is kept instead of printed.
+// that the writing function set. The message is kept instead of printed.
 [[noreturn]] void onError(png_structp png, png_const_charp message)
 {
     auto *target = static_cast<PngTarget *>(png_get_error_ptr(png));
@@ -57,46 +72,143 @@ struct PngWriter {
     ~PngWriter() { png_destroy_write_struct(&png, &info); }
 };
 
-// Encodes the picture; false when libpng fails. Only libpng's calls and the
-// callbacks below them can jump back here, and no object with a destructor
-// lives in this function, so the jump skips none. An exception from rows is
-// thrown from here, outside libpng's frames.
-bool encode(png_structp png, png_infop info, int width, int height, const RowSource &rows,
-            Rgb32 *pixels, png_bytep rgb)
+// The functions below are the only ones that call libpng, each false when it
+// fails. Only libpng's calls and the callbacks below them jump back to their
+// setjmp, and no object with a destructor lives in them, so the jump skips
+// none.
+
+// The signature, the header and the resolution.
+bool writeHeader(png_structp png, png_infop info, int width, int height)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, PicturePixelsPerMetre, PicturePixelsPerMetre, PNG_RESOLUTION_METER);
-    // Every pixel of a gradient repeats the one left of it or the one above
-    // it, or steps from the last by as much as those two differ, so the
-    // Paeth filter leaves rows of zeros, and run-length coding packs them as
-    // tightly as zlib's slowest search, in half the time of libpng's defaults.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
-    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
-        rows(y, pixels);
-        png_bytep out = rgb;
-        for (int x = 0; x < width; ++x) {
-            const Rgb32 p = pixels[x];
-            *out++ = png_byte(p >> 16);
-            *out++ = png_byte(p >> 8);
-            *out++ = png_byte(p);
-        }
-        png_write_row(png, rgb);
-    }
-    png_write_end(png, info);
     return true;
 }
+
+// One chunk made of the bytes of head, body and tail, one after the other.
+struct ChunkParts {
+    const png_byte *head;
+    size_t headSize;
+    const png_byte *body;
+    size_t bodySize;
+    const png_byte *tail;
+    size_t tailSize;
+};
+
+bool writeChunk(png_structp png, png_const_bytep name, const ChunkParts &parts)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_write_chunk_start(png, name, png_uint_32(parts.headSize + parts.bodySize + parts.tailSize));
+    png_write_chunk_data(png, parts.head, parts.headSize);
+    png_write_chunk_data(png, parts.body, parts.bodySize);
+    png_write_chunk_data(png, parts.tail, parts.tailSize);
+    png_write_chunk_end(png);
+    return true;
+}
+
+[[noreturn]] void throwEncodingError(const char *why)
+{
+    throw Exception(QCoreApplication::translate("Exception", "Cannot encode the picture as PNG: %1")
+                        .arg(QString::fromUtf8(why)));
+}
+
+const png_byte IdatName[5] = {'I', 'D', 'A', 'T', 0};
+const png_byte IendName[5] = {'I', 'E', 'N', 'D', 0};
+
+// The image data as one zlib stream cut into bands: each band is filtered
+// and deflated on a worker thread while the next rows are painted, ends on
+// a byte boundary (all but the last with an empty stored block), and goes
+// into the file as an IDAT chunk of its own, in order. The stream's check
+// value is put together from the bands' own.
+class BandedEncoder {
+public:
+    BandedEncoder(png_structp png, int width, int height)
+        : m_png(png),
+          m_height(height),
+          m_bandRows(int(std::clamp<qint64>(BandBytes / PngBand::FilteredRowSize(width), 1, height))),
+          m_bands(size_t(std::min(workerCount(), (height + m_bandRows - 1) / m_bandRows)) + 1)
+    {
+        for (PngBand &band : m_bands)
+            band.allocate(width, m_bandRows);
+    }
+
+    // Paints and encodes every row; false when libpng fails to write.
+    bool encode(const RowSource &rows)
+    {
+        int index = 0;
+        for (int first = 0; first < m_height; first += m_bandRows, ++index) {
+            PngBand &band = m_bands[size_t(index) % m_bands.size()];
+            const PngBand &above = m_bands[size_t(index + m_bands.size() - 1) % m_bands.size()];
+            if (!finish(band))
+                return false;
+            const int count = std::min(m_bandRows, m_height - first);
+            band.start(first, count, first + count == m_height);
+            if (first == 0)
+                band.clearRowAbove();
+            else
+                band.copyRowAbove(above);
+            for (int y = 0; y < count; ++y)
+                rows(first + y, band.row(y));
+            m_pending[&band - m_bands.data()] = encodeAside(band);
+        }
+        // The oldest band still under way is the one the next would reuse.
+        for (size_t i = 0; i < m_bands.size(); ++i)
+            if (!finish(m_bands[(size_t(index) + i) % m_bands.size()]))
+                return false;
+        return true;
+    }
+
+private:
+    static int workerCount() { return std::clamp(QThread::idealThreadCount(), 1, MaxWorkers); }
+
+    std::future<bool> encodeAside(PngBand &band)
+    {
+        auto task = std::make_shared<std::packaged_task<bool()>>([&band] { return band.encode(); });
+        std::future<bool> done = task->get_future();
+        m_workers.run([task] { (*task)(); });
+        return done;
+    }
+
+    // Waits for the band's encoding, if it has one under way, and writes it.
+    bool finish(PngBand &band)
+    {
+        std::future<bool> &pending = m_pending[&band - m_bands.data()];
+        if (!pending.valid())
+            return true;
+        if (!pending.get())
+            throwEncodingError(band.failure());
+        const bool first = band.firstRow() == 0;
+        const bool last = band.isLast();
+        m_check = first ? band.check() : adler32_combine(m_check, band.check(), band.filteredSize());
+        png_byte checkBytes[4];
+        qToBigEndian(quint32(m_check), checkBytes);
+        const ChunkParts parts{ZlibHeader, first ? sizeof ZlibHeader : 0, band.deflated(), band.deflatedSize(),
+                               checkBytes, last ? sizeof checkBytes : 0};
+        if (!writeChunk(m_png, IdatName, parts))
+            return false;
+        return !last || writeChunk(m_png, IendName, ChunkParts{});
+    }
+
+    png_structp m_png;
+    int m_height;
+    int m_bandRows;
+    std::vector<PngBand> m_bands;
+    uLong m_check = 0;
+    std::vector<std::future<bool>> m_pending{m_bands.size()};
+    // Declared last, so that they are gone, every encoding finished, before
+    // the bands they use.
+    TaskThreads m_workers{int(m_bands.size()) - 1};
+};
 
 } // namespace
 
 void SavePngFile(const QString &fileName, int width, int height, const RowSource &rows)
 {
-    std::vector<Rgb32> pixels(size_t(std::max(width, 0)));
-    std::vector<png_byte> rgb(pixels.size() * 3);
     AtomicFile file(fileName);
     if (!file.open())
         throw EFCreateError(fileName);
@@ -109,11 +221,10 @@ void SavePngFile(const QString &fileName, int width, int height, const RowSource
     if (!writer.info)
         throw std::bad_alloc();
     png_set_write_fn(writer.png, &target, onWrite, onFlush);
-    if (!encode(writer.png, writer.info, width, height, rows, pixels.data(), rgb.data())) {
+    if (!writeHeader(writer.png, writer.info, width, height) || !BandedEncoder(writer.png, width, height).encode(rows)) {
         if (target.writeFailed)
             throw EWriteError();
-        throw Exception(QCoreApplication::translate("Exception", "Cannot encode the picture as PNG: %1")
-                            .arg(QString::fromUtf8(target.error)));
+        throwEncodingError(target.error);
     }
     if (!file.commit())
         throw EWriteError();

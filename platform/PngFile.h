@@ -5,8 +5,9 @@
 #include <QString>
 
 // Writes a width x height picture as an 8-bit RGB PNG file under fileName,
-// atomically, asking rows for y = 0 to height - 1 and encoding each row as it
-// comes, so memory stays a few rows whatever the size. Fails with
+// atomically, asking rows for y = 0 to height - 1 on the calling thread and
+// encoding bands of them on a few others meanwhile, so memory stays a few
+// bands whatever the size. Fails with
 // EFCreateError when the file cannot be created and EWriteError when writing
 // fails; either way an existing file of that name is left untouched, unless it
 // had to be written in place (AtomicFile).

@@ -18,7 +18,7 @@ struct TRenderJob {
 // file. Files are written atomically: on any failure no file is left and an
 // existing file of that name stays as it was.
 //
-// Both formats are streamed row by row, so memory stays a few rows whatever
-// the size. Fails with EFCreateError or EWriteError, or std::bad_alloc when
+// Both formats are streamed row by row, so memory stays a few rows (a few
+// bands of rows for PNG) whatever the size. Fails with EFCreateError or EWriteError, or std::bad_alloc when
 // even that memory runs out.
 void WritePicture(const TRenderJob &job, QIODevice &standardOutput);

@@ -1,6 +1,7 @@
 #include "render/RenderCommand.h"
 
 #include "platform/Exceptions.h"
+#include "render/ArgumentText.h"
 #include "render/PictureOutput.h"
 #include "render/RenderArguments.h"
 #include "render/ScreenOptions.h"
@@ -104,4 +105,15 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
         return fail(errors, RenderFailed, EOutOfMemory(job.Picture.Size.width(), job.Picture.Size.height()).Message());
     }
     return RenderDone;
+}
+
+RenderExit RunRenderCommand(int argc, const char *const *argv, QIODevice &standardOutput, QTextStream &errors)
+{
+    QStringList arguments;
+    try {
+        arguments = ArgumentsAsText(argc, argv);
+    } catch (const EUsageError &error) {
+        return fail(errors, RenderMisused, error.Message());
+    }
+    return RunRenderCommand(arguments, standardOutput, errors);
 }

@@ -17,3 +17,7 @@ enum RenderExit : int {
 // version go to standardOutput, and so does the picture when OUTPUT is "-";
 // a failure is told in one line "corvel-render: <what was wrong>" on errors.
 RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOutput, QTextStream &errors);
+
+// The same with the program's own command line, whose arguments must be
+// valid UTF-8 (ArgumentsAsText).
+RenderExit RunRenderCommand(int argc, const char *const *argv, QIODevice &standardOutput, QTextStream &errors);

@@ -18,5 +18,5 @@ int main(int argc, char **argv)
     QFile standardOutput;
     standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);
     QTextStream errors(stderr);
-    return RunRenderCommand(QCoreApplication::arguments(), standardOutput, errors);
+    return RunRenderCommand(argc, argv, standardOutput, errors);
 }

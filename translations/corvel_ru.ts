@@ -100,10 +100,6 @@ Do you want to create it?</source>
         <translation>сокет IPC sway %1 недоступен: %2</translation>
     </message>
     <message>
-        <source>sway&apos;s IPC socket gave no answer: %1</source>
-        <translation>сокет IPC sway не ответил: %1</translation>
-    </message>
-    <message>
         <source>sway lists no active output</source>
         <translation>sway не сообщает ни одного включённого экрана</translation>
     </message>
@@ -248,10 +244,6 @@ Do you want to create it?</source>
         <translation>рабочий стол отказал и будет отказывать всем программам, пока ему снова не разрешат: %1</translation>
     </message>
     <message>
-        <source>the desktop gave no answer within %1 seconds (its dialog may still be open)</source>
-        <translation>рабочий стол не ответил за %1 с (его окно с вопросом, возможно, ещё открыто)</translation>
-    </message>
-    <message>
         <source>the desktop %1 offers no way that Corvel knows (tried: %2)</source>
         <translation>рабочий стол %1 не предлагает ни одного известного Corvel способа (испробовано: %2)</translation>
     </message>
@@ -320,12 +312,68 @@ Do you want to create it?</source>
         <translation>xfdesktop Xfce</translation>
     </message>
     <message>
-        <source>its window is not on the X server</source>
-        <translation>его окна нет на X-сервере</translation>
+        <source>its folder %1 is locked by another program</source>
+        <translation>его папка %1 заблокирована другой программой</translation>
+    </message>
+    <message>
+        <source>its folder %1 cannot be locked</source>
+        <translation>его папку %1 не удаётся заблокировать</translation>
+    </message>
+    <message>
+        <source>the root window&apos;s events</source>
+        <translation>события корневого окна</translation>
+    </message>
+    <message>
+        <source>the session bus at %1</source>
+        <translation>сеансовая шина D-Bus по адресу %1</translation>
+    </message>
+    <message>
+        <source>dconf, the settings service,</source>
+        <translation>dconf (служба настроек)</translation>
+    </message>
+    <message>
+        <source>the request was abandoned</source>
+        <translation>запрос оставлен</translation>
+    </message>
+    <message>
+        <source>%1 gave no answer within %2 seconds</source>
+        <translation>%1: нет ответа за %2 с</translation>
+    </message>
+    <message>
+        <source>sway&apos;s IPC socket %1</source>
+        <translation>сокет IPC sway %1</translation>
+    </message>
+    <message>
+        <source>%1 answered with something that is not sway&apos;s IPC</source>
+        <translation>%1: ответ не по протоколу IPC sway</translation>
+    </message>
+    <message>
+        <source>%1 announced an answer of %2 bytes; more than %3 is not read</source>
+        <translation>%1: объявлен ответ в %2 байт; больше %3 байт не читается</translation>
+    </message>
+    <message>
+        <source>%1 gave no whole answer: %2</source>
+        <translation>%1: ответ пришёл не целиком: %2</translation>
+    </message>
+    <message>
+        <source>(no reason given)</source>
+        <translation>(причина не указана)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached (%2)</source>
+        <translation>%1: недоступна (%2)</translation>
+    </message>
+    <message>
+        <source>the desktop gave no answer within %1 seconds; its dialog, if still open, no longer counts: an answer given there now changes nothing</source>
+        <translation>рабочий стол не ответил за %1 с; его окно с вопросом, если оно ещё открыто, больше ничего не решает: ответ в нём теперь ничего не изменит</translation>
     </message>
     <message>
         <source>the X root window</source>
         <translation>корневое окно X</translation>
+    </message>
+    <message>
+        <source>neither its window is on the X server nor org.xfce.xfdesktop on the session bus</source>
+        <translation>ни его окна нет на X-сервере, ни org.xfce.xfdesktop на сеансовой шине</translation>
     </message>
 </context>
 </TS>

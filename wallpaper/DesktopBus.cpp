@@ -1,12 +1,19 @@
 #include "wallpaper/DesktopBus.h"
 
+#include "wallpaper/BusProbe.h"
 #include "wallpaper/WallpaperError.h"
 
-#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QFileInfo>
 #include <QMutex>
 
+#include <climits>
+#include <mutex>
+
 namespace {
+
+constexpr int QtLimitAfterOursMs = 1000;
 
 // The session bus's address, or empty when the session has none.
 QString sessionBusAddress()
@@ -30,22 +37,55 @@ QDBusConnection DesktopBus(QString &whyNot)
         return QDBusConnection(QString());
     }
     const QString name = QStringLiteral("corvel-wallpaper ") + address;
-    // Requests on other threads may reach for the bus at the same time.
+    const QString peer = WallpaperTexts::tr("the session bus at %1").arg(address);
+    // Requests on other threads may reach for the bus at the same time; one
+    // that waits for another's probe waits within its own deadline.
     static QMutex connecting;
-    const QMutexLocker locker(&connecting);
+    const QDeadlineTimer deadline = PeerExchange::Deadline();
+    const std::unique_lock<QMutex> locker(connecting, std::chrono::milliseconds(deadline.remainingTime()));
+    if (!locker.owns_lock()) {
+        whyNot = PeerWaitFailure(PeerWaitEnd::Late, peer);
+        return QDBusConnection(QString());
+    }
     const QDBusConnection existing(name);
     if (existing.isConnected())
         return existing;
     // A bus that went away is forgotten, so that one there now is reached.
     QDBusConnection::disconnectFromBus(name);
+    whyNot = BusProbeFailure(address, peer, deadline);
+    if (!whyNot.isEmpty())
+        return QDBusConnection(QString());
     QDBusConnection bus = QDBusConnection::connectToBus(address, name);
     if (!bus.isConnected())
         whyNot = WallpaperTexts::tr("the session bus cannot be reached (%1)").arg(bus.lastError().message());
     return bus;
 }
 
+QDBusMessage DesktopBusCall(const QDBusConnection &bus, const QDBusMessage &call, QDeadlineTimer deadline)
+{
+    const qint64 remaining = deadline.remainingTime();
+    if (remaining == 0)
+        return call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(PeerWaitEnd::Late, call.service()));
+    // Qt's own limit comes a moment after ours, so that a late answer is
+    // told in this module's words.
+    QDBusPendingCallWatcher watcher(
+        bus.asyncCall(call, int(std::min<qint64>(remaining + QtLimitAfterOursMs, INT_MAX))));
+    PeerWait wait(deadline);
+    wait.wakeOn(&watcher, &QDBusPendingCallWatcher::finished);
+    const PeerWaitEnd end = wait.until([&watcher] { return watcher.isFinished(); });
+    if (end == PeerWaitEnd::Done)
+        return watcher.reply();
+    return call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(end, call.service()));
+}
+
 bool NameIsOwned(const QDBusConnection &bus, const QString &name)
 {
-    const QDBusConnectionInterface *daemon = bus.isConnected() ? bus.interface() : nullptr;
-    return daemon && daemon->isServiceRegistered(name).value();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    call << name;
+    const QDBusMessage reply = DesktopBusCall(bus, call);
+    return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
 }

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "wallpaper/PeerWait.h"
+
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QString>
 
 // The session's own bus: $DBUS_SESSION_BUS_ADDRESS, else the bus in
 // $XDG_RUNTIME_DIR; no bus is started for us. The connection is made on first
-// use, from any thread, and kept until the program ends. Not connected when
-// there is none;
-// whyNot then says why.
+// use, from any thread, once the bus has answered within the exchange's
+// deadline (PeerExchange), and kept until the program ends. Not connected
+// when there is none, or when it does not answer; whyNot then says why.
 QDBusConnection DesktopBus(QString &whyNot);
+
+// Sends `call` on bus and waits for its reply until `deadline` (by default
+// the exchange's), keeping the thread's events going: the reply, or an error
+// message when none came in time or the request was abandoned. Every call to
+// the desktop's programs goes through here, so that none waits for ever.
+QDBusMessage DesktopBusCall(const QDBusConnection &bus, const QDBusMessage &call,
+                            QDeadlineTimer deadline = PeerExchange::Deadline());
 
 // Whether a program owns `name` on bus now (a service that the bus could
 // start does not count: only what runs confirms a desktop).

@@ -1,9 +1,17 @@
+// GLib before Qt: its headers use names that Qt defines as keywords.
+#include <glib.h>
+
 #include "wallpaper/PortalBackends.h"
 
+#include "wallpaper/PeerFile.h"
+
 #include <QDir>
-#include <QFile>
+
+#include <memory>
 
 namespace {
+
+const QString WallpaperBackendInterface = QStringLiteral("org.freedesktop.impl.portal.Wallpaper");
 
 // The folders where the frontend looks for its backends' .portal files.
 QStringList portalFolders()
@@ -20,33 +28,45 @@ QStringList portalFolders()
     return folders;
 }
 
-// The ';'-separated values of `key` in the [portal] group of a .portal file.
-QStringList valuesOf(const QByteArray &file, const QByteArray &key)
+struct KeyFileFree {
+    void operator()(GKeyFile *keys) const { g_key_file_free(keys); }
+};
+
+QStringList listOf(GKeyFile *keys, const char *key)
 {
-    for (const QByteArray &line : file.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.startsWith(key + '='))
-            return QString::fromUtf8(trimmed.mid(key.size() + 1)).split(u';', Qt::SkipEmptyParts);
+    gsize length = 0;
+    gchar **values = g_key_file_get_string_list(keys, "portal", key, &length, nullptr);
+    QStringList list;
+    for (gsize i = 0; i < length; ++i) {
+        if (*values[i])
+            list << QString::fromUtf8(values[i]);
     }
-    return {};
+    g_strfreev(values);
+    return list;
 }
 
 } // namespace
 
-bool OwnPortalOffersWallpaper(const QStringList &desktops)
+std::optional<PortalBackend> ParsePortalFile(QByteArrayView contents)
 {
+    const std::unique_ptr<GKeyFile, KeyFileFree> keys(g_key_file_new());
+    if (!g_key_file_load_from_data(keys.get(), contents.data(), gsize(contents.size()), G_KEY_FILE_NONE, nullptr)
+        || !g_key_file_has_group(keys.get(), "portal"))
+        return std::nullopt;
+    return PortalBackend{listOf(keys.get(), "Interfaces"), listOf(keys.get(), "UseIn")};
+}
+
+bool OwnPortalOffersWallpaper(const QString &desktop)
+{
+    if (desktop.isEmpty())
+        return false;
     for (const QString &folder : portalFolders()) {
-        for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.portal")}, QDir::Files)) {
-            QFile file(info.filePath());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = file.readAll();
-            if (!valuesOf(text, "Interfaces").contains(QStringLiteral("org.freedesktop.impl.portal.Wallpaper")))
-                continue;
-            for (const QString &useIn : valuesOf(text, "UseIn")) {
-                if (desktops.contains(useIn, Qt::CaseInsensitive))
-                    return true;
-            }
+        for (const QFileInfo &info : QDir(folder).entryInfoList({QStringLiteral("*.portal")}, QDir::Files | QDir::System)) {
+            const std::optional<QByteArray> contents = ReadPeerFile(info.filePath(), MaxPortalFileBytes);
+            const std::optional<PortalBackend> backend = contents ? ParsePortalFile(*contents) : std::nullopt;
+            if (backend && backend->Interfaces.contains(WallpaperBackendInterface)
+                && backend->UseIn.contains(desktop, Qt::CaseInsensitive))
+                return true;
         }
     }
     return false;

@@ -1,8 +1,10 @@
 #include "wallpaper/SwayIpc.h"
 
+#include "wallpaper/PeerWait.h"
 #include "wallpaper/WallpaperError.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstring>
@@ -12,13 +14,15 @@ namespace {
 const QByteArray Magic = QByteArrayLiteral("i3-ipc");
 constexpr quint32 RunCommand = 0;
 constexpr quint32 GetOutputs = 3;
-constexpr int IpcTimeoutMs = 10000;
-// The header: the magic, the payload's length, the message type.
-constexpr qsizetype HeaderSize = 6 + 4 + 4;
 
 QString socketPath()
 {
     return qEnvironmentVariable("SWAYSOCK");
+}
+
+QString peerName()
+{
+    return WallpaperTexts::tr("sway's IPC socket %1").arg(socketPath());
 }
 
 // A command argument in sway's quotes.
@@ -29,6 +33,15 @@ QByteArray quoted(const QString &text)
     return '"' + bytes + '"';
 }
 
+// Connects socket to $SWAYSOCK by the exchange's deadline: the wait's end.
+PeerWaitEnd connectWithin(QLocalSocket &socket)
+{
+    socket.connectToServer(socketPath());
+    PeerWait wait(PeerExchange::Deadline());
+    wait.wakeOn(&socket, &QLocalSocket::stateChanged);
+    return wait.until([&socket] { return socket.state() != QLocalSocket::ConnectingState; });
+}
+
 } // namespace
 
 bool SwayIpc::IsRunning()
@@ -36,50 +49,81 @@ bool SwayIpc::IsRunning()
     if (socketPath().isEmpty())
         return false;
     QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    return socket.waitForConnected(IpcTimeoutMs);
+    return connectWithin(socket) == PeerWaitEnd::Done && socket.state() == QLocalSocket::ConnectedState;
 }
 
 SwayIpc::SwayIpc()
 {
-    m_socket.connectToServer(socketPath());
-    if (!m_socket.waitForConnected(IpcTimeoutMs))
+    // What Qt reads ahead of us stays within the limit too.
+    m_socket.setReadBufferSize(HeaderSize + MaxAnswerBytes);
+    const PeerWaitEnd end = connectWithin(m_socket);
+    if (end != PeerWaitEnd::Done)
+        throw EWallpaperError(PeerWaitFailure(end, peerName()));
+    if (m_socket.state() != QLocalSocket::ConnectedState)
         throw EWallpaperError(
             WallpaperTexts::tr("sway's IPC socket %1 cannot be reached: %2").arg(socketPath(), m_socket.errorString()));
 }
 
-QJsonDocument SwayIpc::request(quint32 type, const QByteArray &payload)
+std::optional<quint32> SwayIpc::PayloadLength(QByteArrayView header)
+{
+    if (header.size() < HeaderSize || !header.startsWith(Magic))
+        return std::nullopt;
+    quint32 length = 0;
+    std::memcpy(&length, header.data() + Magic.size(), sizeof length);
+    return length;
+}
+
+QByteArray SwayIpc::request(quint32 type, const QByteArray &payload)
 {
     QByteArray message = Magic;
     const quint32 header[2] = {quint32(payload.size()), type};
     message.append(reinterpret_cast<const char *>(header), sizeof header);
     message.append(payload);
     m_socket.write(message);
-    const auto lost = [this] {
-        return EWallpaperError(WallpaperTexts::tr("sway's IPC socket gave no answer: %1").arg(m_socket.errorString()));
-    };
-    if (!m_socket.waitForBytesWritten(IpcTimeoutMs))
-        throw lost();
+
+    // The answer is read as it comes, and no further than its header says,
+    // within the limit.
     QByteArray answer;
-    const auto complete = [&answer] {
-        if (answer.size() < HeaderSize)
-            return false;
-        quint32 length = 0;
-        std::memcpy(&length, answer.constData() + Magic.size(), sizeof length);
-        return answer.size() >= HeaderSize + qsizetype(length);
+    std::optional<quint32> length;
+    bool refused = false;
+    const auto whole = [&] { return length && answer.size() == HeaderSize + qint64(*length); };
+    // Reads all that has come: readyRead tells only of what is new.
+    const auto complete = [&] {
+        while (!refused && !whole()) {
+            const QByteArray part =
+                m_socket.read((length ? HeaderSize + qint64(*length) : HeaderSize) - answer.size());
+            if (part.isEmpty())
+                break;
+            answer += part;
+            if (!length && answer.size() == HeaderSize) {
+                length = PayloadLength(answer);
+                refused = !length || *length > MaxAnswerBytes;
+            }
+        }
+        return refused || whole() || m_socket.state() != QLocalSocket::ConnectedState;
     };
-    while (!complete()) {
-        if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(IpcTimeoutMs))
-            throw lost();
-        answer += m_socket.readAll();
-    }
-    return QJsonDocument::fromJson(answer.mid(HeaderSize));
+    PeerWait wait(PeerExchange::Deadline());
+    wait.wakeOn(&m_socket, &QLocalSocket::readyRead);
+    wait.wakeOn(&m_socket, &QLocalSocket::stateChanged);
+    const PeerWaitEnd end = wait.until(complete);
+    if (end != PeerWaitEnd::Done)
+        throw EWallpaperError(PeerWaitFailure(end, peerName()));
+    if (refused && !length)
+        throw EWallpaperError(WallpaperTexts::tr("%1 answered with something that is not sway's IPC").arg(peerName()));
+    if (refused)
+        throw EWallpaperError(WallpaperTexts::tr("%1 announced an answer of %2 bytes; more than %3 is not read")
+                                  .arg(peerName())
+                                  .arg(*length)
+                                  .arg(MaxAnswerBytes));
+    if (!whole())
+        throw EWallpaperError(WallpaperTexts::tr("%1 gave no whole answer: %2").arg(peerName(), m_socket.errorString()));
+    return answer.mid(HeaderSize);
 }
 
-QSize SwayIpc::outputSize()
+QSize SwayIpc::OutputSizeIn(const QByteArray &payload)
 {
     QSize size;
-    for (const QJsonValue output : request(GetOutputs, {}).array()) {
+    for (const QJsonValue output : QJsonDocument::fromJson(payload).array()) {
         const QJsonObject mode = output[QStringLiteral("current_mode")].toObject();
         const QSize outputSize(mode[QStringLiteral("width")].toInt(), mode[QStringLiteral("height")].toInt());
         if (!output[QStringLiteral("active")].toBool() || outputSize.isEmpty())
@@ -92,14 +136,28 @@ QSize SwayIpc::outputSize()
     return size;
 }
 
+QString SwayIpc::CommandErrorIn(const QByteArray &payload)
+{
+    const QJsonArray results = QJsonDocument::fromJson(payload).array();
+    if (results.isEmpty())
+        throw EWallpaperError(WallpaperTexts::tr("sway gave no answer to its output command"));
+    for (const QJsonValue result : results) {
+        if (!result[QStringLiteral("success")].toBool()) {
+            const QString error = result[QStringLiteral("error")].toString();
+            return error.isEmpty() ? WallpaperTexts::tr("(no reason given)") : error;
+        }
+    }
+    return QString();
+}
+
+QSize SwayIpc::outputSize()
+{
+    return OutputSizeIn(request(GetOutputs, {}));
+}
+
 void SwayIpc::setBackground(const QString &file)
 {
-    const QJsonDocument answer = request(RunCommand, "output * bg " + quoted(file) + " fill");
-    for (const QJsonValue result : answer.array()) {
-        if (!result[QStringLiteral("success")].toBool())
-            throw EWallpaperError(WallpaperTexts::tr("sway did not set the background: %1")
-                                      .arg(result[QStringLiteral("error")].toString()));
-    }
-    if (answer.array().isEmpty())
-        throw EWallpaperError(WallpaperTexts::tr("sway gave no answer to its output command"));
+    const QString error = CommandErrorIn(request(RunCommand, "output * bg " + quoted(file) + " fill"));
+    if (!error.isEmpty())
+        throw EWallpaperError(WallpaperTexts::tr("sway did not set the background: %1").arg(error));
 }

@@ -1,14 +1,23 @@
 #pragma once
 
-#include <QJsonDocument>
+#include "wallpaper/PeerWait.h"
+
+#include <QByteArray>
 #include <QLocalSocket>
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 // A connection to sway's IPC socket ($SWAYSOCK), or to another compositor
-// that speaks the same protocol.
+// that speaks the same protocol. The whole conversation, from the
+// connection on, ends by one deadline (the exchange open on the thread, or
+// one of its own), and an answer is read only up to MaxAnswerBytes.
 class SwayIpc {
 public:
+    // Far more than any output list or command's answer takes.
+    static constexpr quint32 MaxAnswerBytes = 4 << 20;
+
     // Whether $SWAYSOCK names a socket that answers.
     static bool IsRunning();
 
@@ -22,8 +31,19 @@ public:
     // answered.
     void setBackground(const QString &file);
 
-private:
-    QJsonDocument request(quint32 type, const QByteArray &payload);
+    // The parts of an answer, for what reads them: the payload's length as
+    // the header gives it, or nothing when `header` (its first HeaderSize
+    // bytes) is not sway's; the size outputSize() takes from a GET_OUTPUTS
+    // payload; the error a RUN_COMMAND payload names, empty when every
+    // command succeeded. The last two fail with EWallpaperError.
+    static constexpr qsizetype HeaderSize = 6 + 4 + 4;
+    static std::optional<quint32> PayloadLength(QByteArrayView header);
+    static QSize OutputSizeIn(const QByteArray &payload);
+    static QString CommandErrorIn(const QByteArray &payload);
 
+private:
+    QByteArray request(quint32 type, const QByteArray &payload);
+
+    PeerExchange m_exchange;
     QLocalSocket m_socket;
 };

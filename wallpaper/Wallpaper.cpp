@@ -1,6 +1,7 @@
 #include "wallpaper/Wallpaper.h"
 
 #include "painter/Picture.h"
+#include "wallpaper/PeerWait.h"
 #include "wallpaper/ScreenLayout.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/WallpaperFile.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -94,16 +96,26 @@ void putBack(DesktopBackend &backend, const ShownBackground &before, Files &file
 TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, const QStringList &namedElsewhere)
 {
     Files files;
+    std::vector<std::future<std::unique_ptr<WallpaperFile>>> saving;
     QList<HandedPicture> pictures;
     for (const PictureRequest &request : backend.picturesWanted(job)) {
         const auto rows = [&job, request] { return requestedRows(job, request); };
-        files.push_back(std::make_unique<WallpaperFile>(request.Size, rows()));
-        pictures << HandedPicture{request, files.back()->path(), rows};
+        const auto save = [rows, request] { return std::make_unique<WallpaperFile>(request.Size, rows()); };
+        if (backend.takesPixels()) {
+            saving.push_back(std::async(std::launch::async, save));
+        } else {
+            files.push_back(save());
+        }
+        pictures << HandedPicture{request, backend.takesPixels() ? QString() : files.back()->path(), rows};
     }
     const ShownBackground before = backend.shown();
     try {
         if (!backend.handOver(pictures, job))
             return TWallpaperResult::Cancelled;
+        for (qsizetype i = 0; i < qsizetype(saving.size()); ++i) {
+            files.push_back(saving[std::size_t(i)].get());
+            pictures[i].File = files.back()->path();
+        }
         backend.confirm(pictures);
     } catch (const EWallpaperError &error) {
         putBack(backend, before, files, namedElsewhere, error);
@@ -122,6 +134,8 @@ TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, c
 TWallpaperResult SetWallpaper(const TWallpaperJob &job)
 {
     try {
+        // The desktop's programs answer the whole request by one deadline.
+        const PeerExchange exchange;
         DesktopSession session;
         const Backends backends = DesktopBackends(session);
         QStringList tried;

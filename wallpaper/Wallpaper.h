@@ -29,7 +29,7 @@ enum class TWallpaperResult { Set, Cancelled };
 // DataDir() and handed to the first desktop of DesktopBackends() that runs
 // here, by what that desktop itself reads:
 // - its own desktop portal, when a backend made for it offers the wallpaper
-//   interface: the primary screen's picture, waiting at most two minutes for
+//   interface: the primary screen's picture, waiting at most 30 seconds for
 //   the portal's answer (the user may cancel);
 // - else Xfce's xfconf, GNOME's, Cinnamon's or MATE's settings keys,
 //   Plasma's shell, or sway's IPC: the primary screen's picture, which the

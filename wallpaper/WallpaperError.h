@@ -49,8 +49,10 @@ inline constexpr WallpaperProblemWords WallpaperProblemTable[] = {
      "ответ из хранилища разрешений (таблица wallpaper, запись wallpaper):\n%1"},
     {WallpaperProblem::NoAnswer,
      QT_TRANSLATE_NOOP("WallpaperTexts",
-                       "the desktop gave no answer within %1 seconds (its dialog may still be open)"),
-     "Рабочий стол не ответил за %1 с, обои не изменены. Возможно, его окно с вопросом осталось открытым."},
+                       "the desktop gave no answer within %1 seconds; its dialog, if still open, no longer counts: an "
+                       "answer given there now changes nothing"),
+     "Рабочий стол не ответил за %1 с, обои не изменены. Если его окно с вопросом ещё открыто, ответ в нём уже "
+     "ничего не изменит."},
     {WallpaperProblem::UnknownDesktop,
      QT_TRANSLATE_NOOP("WallpaperTexts", "the desktop %1 offers no way that Corvel knows (tried: %2)"),
      "Программа не умеет менять обои на рабочем столе %1. Испробовано: %2"},

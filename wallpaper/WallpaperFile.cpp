@@ -1,5 +1,6 @@
 #include "wallpaper/WallpaperFile.h"
 
+#include "platform/FolderLock.h"
 #include "platform/PngFile.h"
 #include "settings/ProgramDir.h"
 #include "wallpaper/WallpaperError.h"
@@ -7,23 +8,77 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
-// The files of this program's requests not yet answered. Requests may run on
-// threads of their own: used only with pendingLock held.
-QMutex pendingLock;
-QSet<QString> pendingFiles;
-
-QString freeName()
+QString pictureName(qint64 n)
 {
-    for (int n = 1;; ++n) {
-        const QString path = DataDir() + QStringLiteral("wallpaper-%1.png").arg(n);
-        if (!QFileInfo::exists(path) && !pendingFiles.contains(path))
-            return path;
+    return QStringLiteral("wallpaper-%1.png").arg(n);
+}
+
+QString requestLockOf(const QString &pictureName)
+{
+    return u'.' + pictureName + QStringLiteral(".lock");
+}
+
+EWallpaperError notSaved(const QString &why)
+{
+    return EWallpaperError(WallpaperTexts::tr("the picture could not be saved: %1").arg(why));
+}
+
+// Whether the request lock file at path is held by a request still waiting.
+// One that is not was left by a request that was ended before it could
+// remove it, and goes.
+bool requestWaits(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!held)
+        unlink(name.constData());
+    close(fd);
+    return held;
+}
+
+// What the store holds, as a new request finds it.
+struct StoreListing {
+    qint64 Highest = 0;  // the highest N of the store's files and locks
+    QStringList Done;    // the store's files of no waiting request, by path
+};
+
+StoreListing listStore(const QString &folder)
+{
+    // N has no leading zero and fits a 64-bit number.
+    const QRegularExpression pictureNaming(QStringLiteral("^wallpaper-([1-9][0-9]{0,17})\\.png$"));
+    const QRegularExpression requestLockNaming(QStringLiteral("^\\.(wallpaper-([1-9][0-9]{0,17})\\.png)\\.lock$"));
+    StoreListing listing;
+    QStringList pictures;
+    QSet<QString> waiting;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        if (const QRegularExpressionMatch picture = pictureNaming.match(name); picture.hasMatch()) {
+            listing.Highest = std::max(listing.Highest, picture.captured(1).toLongLong());
+            pictures << name;
+        } else if (const QRegularExpressionMatch request = requestLockNaming.match(name); request.hasMatch()) {
+            listing.Highest = std::max(listing.Highest, request.captured(2).toLongLong());
+            if (requestWaits(folder + name))
+                waiting << request.captured(1);
+        }
     }
+    for (const QString &name : std::as_const(pictures)) {
+        if (!waiting.contains(name))
+            listing.Done << folder + name;
+    }
+    return listing;
 }
 
 } // namespace
@@ -31,37 +86,70 @@ QString freeName()
 WallpaperFile::WallpaperFile(QSize size, const RowSource &rows)
 {
     MakeDataDir();
+    const QString folder = DataDir();
     {
-        const QMutexLocker locker(&pendingLock);
-        m_path = freeName();
-        pendingFiles.insert(m_path);
+        const FolderLock lock(folder);
+        if (lock.state() == FolderLock::State::Unavailable)
+            throw notSaved(EFCreateError(folder + pictureName(1)).Message());
+        if (lock.state() == FolderLock::State::HeldElsewhere)
+            throw notSaved(WallpaperTexts::tr("its folder %1 is locked by another program").arg(folder));
+
+        const StoreListing listing = listStore(folder);
+        m_earlier = listing.Done;
+        for (qint64 n = listing.Highest + 1; m_requestLockFd < 0; ++n) {
+            m_path = folder + pictureName(n);
+            m_requestLock = folder + requestLockOf(pictureName(n));
+            if (QFileInfo::exists(m_path))
+                continue;
+            m_requestLockFd = open(QFile::encodeName(m_requestLock).constData(),
+                                   O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (m_requestLockFd < 0 && errno != EEXIST)
+                throw notSaved(EFCreateError(m_requestLock).Message());
+        }
+        // Nobody else has the new file open yet, so only a file system
+        // without locks refuses.
+        if (flock(m_requestLockFd, LOCK_EX | LOCK_NB) != 0) {
+            endRequest();
+            throw notSaved(WallpaperTexts::tr("its folder %1 cannot be locked").arg(folder));
+        }
     }
     try {
         SavePngFile(m_path, size.width(), size.height(), rows);
     } catch (const Exception &error) {
-        const QMutexLocker locker(&pendingLock);
-        pendingFiles.remove(m_path);
-        throw EWallpaperError(WallpaperTexts::tr("the picture could not be saved: %1").arg(error.Message()));
+        endRequest();
+        throw notSaved(error.Message());
+    } catch (...) {
+        endRequest();
+        throw;
     }
 }
 
 WallpaperFile::~WallpaperFile()
 {
-    const QMutexLocker locker(&pendingLock);
-    pendingFiles.remove(m_path);
     if (!m_kept)
         QFile::remove(m_path);
+    endRequest();
 }
 
 void WallpaperFile::keep(const QStringList &stillNamed)
 {
     m_kept = true;
-    const QMutexLocker locker(&pendingLock);
-    pendingFiles.remove(m_path);
-    const QDir dir(DataDir());
-    for (const QString &name : dir.entryList({QStringLiteral("wallpaper-*.png")}, QDir::Files)) {
-        const QString path = dir.filePath(name);
-        if (path != m_path && !pendingFiles.contains(path) && !stillNamed.contains(path))
+    QSet<QString> named;
+    for (const QString &path : stillNamed)
+        named << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString &path : std::as_const(m_earlier)) {
+        if (!named.contains(QDir::cleanPath(path)))
             QFile::remove(path);
     }
+    endRequest();
+}
+
+void WallpaperFile::endRequest()
+{
+    if (m_requestLockFd < 0)
+        return;
+    // Gone before it is let go: a lock file found free is one left behind.
+    unlink(QFile::encodeName(m_requestLock).constData());
+    close(m_requestLockFd);
+    m_requestLockFd = -1;
 }

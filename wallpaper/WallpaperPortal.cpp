@@ -9,10 +9,8 @@
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QDBusUnixFileDescriptor>
-#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -27,14 +25,18 @@ const QString PortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString WallpaperInterface = QStringLiteral("org.freedesktop.portal.Wallpaper");
 const QString RequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
+// How long the connection's last answers may take to come back.
+constexpr int FlushWaitMs = 3000;
+
 // The portal's answers in a request's Response signal.
 constexpr uint ResponseSuccess = 0;
 constexpr uint ResponseCancelled = 1;
 
-// How long a request may stay unanswered: the frontend itself gives up on
-// its access dialog after 25 seconds and then never answers. Tests shorten it
+// How long a request may stay unanswered: the frontend itself stops
+// listening to its access dialog after 25 seconds and then never answers, so
+// an answer given in the dialog after that changes nothing. Tests shorten it
 // with CORVEL_PORTAL_WAIT (seconds).
-constexpr int PortalWaitSeconds = 120;
+constexpr int PortalWaitSeconds = 30;
 
 int portalWaitSeconds()
 {
@@ -56,7 +58,7 @@ bool storedRefusal(const QDBusConnection &bus)
     QDBusMessage lookup = QDBusMessage::createMethodCall(PermissionStoreService, PermissionStorePath,
                                                          PermissionStoreInterface, QStringLiteral("Lookup"));
     lookup << WallpaperTable << WallpaperTable;
-    const QDBusMessage reply = bus.call(lookup);
+    const QDBusMessage reply = DesktopBusCall(bus, lookup);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return false;
     const auto permissions = qdbus_cast<QMap<QString, QStringList>>(reply.arguments().at(0));
@@ -80,7 +82,7 @@ WallpaperPortal::WallpaperPortal()
         return;
     const QDBusMessage introspect = QDBusMessage::createMethodCall(
         PortalService, PortalPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
-    const QDBusMessage reply = m_bus.call(introspect);
+    const QDBusMessage reply = DesktopBusCall(m_bus, introspect);
     const bool offered = reply.type() == QDBusMessage::ReplyMessage
                          && reply.arguments().value(0).toString().contains(
                              QStringLiteral("<interface name=\"%1\"").arg(WallpaperInterface));
@@ -95,11 +97,15 @@ WallpaperPortal::~WallpaperPortal()
     // Every answer the connection still waits for (Qt's own calls for the
     // signals we listened to among them) comes back before this one does, so
     // none arrives while the program ends: Qt's D-Bus thread would then
-    // handle it while the program's statics are being destroyed.
+    // handle it while the program's statics are being destroyed. A bus that
+    // does not answer gets a few seconds of its own, even after the
+    // exchange's time ran out; an abandoned request does not wait.
     if (m_bus.isConnected())
-        m_bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                  QStringLiteral("/org/freedesktop/DBus"),
-                                                  QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")));
+        DesktopBusCall(m_bus,
+                       QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+                       QDeadlineTimer(FlushWaitMs));
 }
 
 bool WallpaperPortal::subscribe(const QString &requestPath)
@@ -144,7 +150,7 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
          << QVariantMap{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("set-on"), QStringLiteral("background")},
                         {QStringLiteral("show-preview"), false}};
-    const QDBusMessage reply = m_bus.call(call);
+    const QDBusMessage reply = DesktopBusCall(m_bus, call);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw EWallpaperError(
             WallpaperTexts::tr("the desktop portal refused the picture: %1").arg(reply.errorMessage()));
@@ -158,19 +164,13 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
 
     const int waitSeconds = portalWaitSeconds();
     bool portalGone = false;
-    if (!m_response) {
-        // The program's windows stay usable meanwhile.
-        QEventLoop loop;
-        QDBusServiceWatcher watcher(PortalService, m_bus, QDBusServiceWatcher::WatchForUnregistration);
-        connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, [&] {
-            portalGone = true;
-            loop.quit();
-        });
-        connect(this, &WallpaperPortal::answered, &loop, &QEventLoop::quit);
-        QTimer::singleShot(std::chrono::seconds(waitSeconds), &loop, &QEventLoop::quit);
-        if (!m_response)
-            loop.exec();
-    }
+    QDBusServiceWatcher watcher(PortalService, m_bus, QDBusServiceWatcher::WatchForUnregistration);
+    connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, this, [&portalGone] { portalGone = true; });
+    // The program's windows stay usable meanwhile.
+    PeerWait wait{QDeadlineTimer(std::chrono::seconds(waitSeconds))};
+    wait.wakeOn(&watcher, &QDBusServiceWatcher::serviceUnregistered);
+    wait.wakeOn(this, &WallpaperPortal::answered);
+    const PeerWaitEnd end = wait.until([&] { return m_response || portalGone; });
     unsubscribe(requestPath);
     if (!m_response && portalGone)
         throw EWallpaperError(WallpaperTexts::tr("the desktop portal went away before it answered"));
@@ -181,6 +181,8 @@ bool WallpaperPortal::setWallpaperFile(const QString &fileName, const QString &p
         // thread while the statics are destroyed.
         m_bus.send(QDBusMessage::createMethodCall(PortalService, requestPath, RequestInterface,
                                                   QStringLiteral("Close")));
+        if (end == PeerWaitEnd::Abandoned)
+            throw EWallpaperError(PeerWaitFailure(end, PortalService));
         throw EWallpaperError(WallpaperProblem::NoAnswer, {QString::number(waitSeconds)});
     }
     switch (*m_response) {

@@ -30,7 +30,9 @@ public:
     // go on meanwhile. Fails with EWallpaperError when the portal refuses the
     // file or answers that it failed (Refused when the stored answer of its
     // access dialog is no), goes away before answering, or leaves the
-    // request unanswered for two minutes (NoAnswer).
+    // request unanswered for 30 seconds (NoAnswer): the frontend listens to
+    // its dialog for 25 seconds, and an answer given there later counts for
+    // nothing. Every call on the bus ends by the exchange's deadline.
     bool setWallpaperFile(const QString &fileName, const QString &parentWindow);
 
 signals:

@@ -9,10 +9,12 @@
 #include <QtGlobal>
 
 #include <xcb/randr.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -79,46 +81,99 @@ xcb_pixmap_t pixmapProperty(xcb_connection_t *connection, xcb_window_t root, xcb
     return *static_cast<const xcb_pixmap_t *>(xcb_get_property_value(reply.get()));
 }
 
-// Our own record on the root window: the pixmap this program published last.
+// Our own record on the root window: the pixmap this program published last
+// and the process that the X server said kept it (0 when it could not tell).
 // It is written only after that pixmap's client was made to outlive its
-// connection, so the client it names stays ours until some client ends it.
+// connection.
 constexpr char OwnRecordName[] = "_CORVEL_ROOTPMAP_ID";
+
+struct OwnRecord {
+    xcb_pixmap_t Pixmap = 0;
+    quint32 KeeperProcess = 0;
+};
+
+OwnRecord ownRecord(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t property)
+{
+    const auto reply = OwnMalloced(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_CARDINAL, 0, 2), nullptr));
+    if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32
+        || xcb_get_property_value_length(reply.get()) != 8)
+        return {};
+    const auto *values = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    return {values[0], values[1]};
+}
 
 // What the root window's properties named before a new background.
 struct PublishedPixmaps {
-    xcb_pixmap_t RootPixmap = 0;    // _XROOTPMAP_ID
     xcb_pixmap_t SetRootPixmap = 0; // ESETROOT_PMAP_ID
-    xcb_pixmap_t OwnRecord = 0;     // ours
+    OwnRecord Own;
 };
 
-// The size of the pixmap id when it is one of the screen's depth (not a
-// window, nor gone).
-std::optional<QSize> pixmapSize(xcb_connection_t *connection, const xcb_screen_t &screen, xcb_pixmap_t id)
+bool hasResourceExtension(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *res = xcb_get_extension_data(connection, &xcb_res_id);
+    return res && res->present;
+}
+
+// The process that the X server says holds the client of resource, or 0
+// when it cannot tell (a client from another machine, or no X-Resource).
+quint32 clientProcess(xcb_connection_t *connection, quint32 resource)
+{
+    if (!hasResourceExtension(connection))
+        return 0;
+    const xcb_res_client_id_spec_t asked{resource, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    const auto reply = OwnMalloced(
+        xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &asked), nullptr));
+    if (!reply)
+        return 0;
+    for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem; xcb_res_client_id_value_next(&ids)) {
+        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && ids.data->length == 4)
+            return *xcb_res_client_id_value_value(ids.data);
+    }
+    return 0;
+}
+
+// Whether id is a pixmap of the screen's depth (not a window, nor gone).
+bool isScreenPixmap(xcb_connection_t *connection, const xcb_screen_t &screen, xcb_pixmap_t id)
 {
     const auto geometry = OwnMalloced(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
     if (!geometry || geometry->root != screen.root || geometry->depth != screen.root_depth)
-        return std::nullopt;
-    if (OwnMalloced(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr)))
-        return std::nullopt;
-    return QSize(geometry->width, geometry->height);
+        return false;
+    return !OwnMalloced(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr));
+}
+
+// Whether the client holding pixmap is a background's keeper that has
+// closed its connection: all it holds is that one pixmap. Our keepers, while
+// connected, also hold a selection of events on the root window, which the
+// server drops with the connection (see setRootPicture); without the
+// X-Resource extension to ask, no client counts as closed.
+bool closedKeeper(xcb_connection_t *connection, xcb_pixmap_t pixmap)
+{
+    if (!hasResourceExtension(connection))
+        return false;
+    const auto reply = OwnMalloced(xcb_res_query_client_resources_reply(
+        connection, xcb_res_query_client_resources(connection, pixmap), nullptr));
+    if (!reply || reply->num_types != 1)
+        return false;
+    const xcb_res_type_t &held = *xcb_res_query_client_resources_types(reply.get());
+    return held.resource_type == XCB_ATOM_PIXMAP && held.count == 1;
 }
 
 // The pixmap whose client is to be ended once a new background is published,
-// or 0. Setters publish under ESETROOT_PMAP_ID a pixmap kept by a client that
-// has ended; that client is ended only when it is certainly the keeper of
-// that background: the pixmap exists, and our own record names it (other
-// programs may rewrite _XROOTPMAP_ID alone and leave it kept), or both
-// properties name it and it has the root window's size. A property naming a
-// freed pixmap, whose client number the server may since have given to a
-// running program, ends nobody.
+// or 0. Only a keeper of ours is ended, and only once it is certainly that
+// background's and no longer connected: our own record and ESETROOT_PMAP_ID
+// name the pixmap (other programs may rewrite _XROOTPMAP_ID alone and leave
+// it kept), it exists, its client is the process the record names and holds
+// nothing else. A record naming a freed pixmap, whose client number the
+// server may since have given to another program or to another request of
+// ours, ends nobody; neither does another program's background, which its
+// own setter may still hold.
 xcb_pixmap_t keeperToEnd(xcb_connection_t *connection, const xcb_screen_t &screen, const PublishedPixmaps &before)
 {
     const xcb_pixmap_t candidate = before.SetRootPixmap;
-    const bool ours = candidate == before.OwnRecord;
-    if (candidate == 0 || (!ours && candidate != before.RootPixmap))
-        return 0;
-    const std::optional<QSize> size = pixmapSize(connection, screen, candidate);
-    if (!size || (!ours && *size != QSize(screen.width_in_pixels, screen.height_in_pixels)))
+    if (candidate == 0 || candidate != before.Own.Pixmap || !isScreenPixmap(connection, screen, candidate)
+        || !closedKeeper(connection, candidate) || clientProcess(connection, candidate) != before.Own.KeeperProcess)
         return 0;
     return candidate;
 }
@@ -166,16 +221,22 @@ XDisplay::XDisplay()
     if (m_name.isEmpty())
         throw EWallpaperError(WallpaperTexts::tr("there is no X display (DISPLAY is not set)"));
     int screenNumber = 0;
-    m_connection = xcb_connect(nullptr, &screenNumber);
-    if (const int failure = xcb_connection_has_error(m_connection)) {
-        xcb_disconnect(m_connection);
-        throw EWallpaperError(
-            WallpaperTexts::tr("the X display %1 cannot be opened: %2").arg(m_name, connectionFailure(failure)));
-    }
+    m_connection = connect(&screenNumber);
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(m_connection));
     for (int i = 0; i < screenNumber && screens.rem; ++i)
         xcb_screen_next(&screens);
     m_screen = screens.data;
+}
+
+xcb_connection_t *XDisplay::connect(int *screenNumber) const
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, screenNumber);
+    if (const int failure = xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        throw EWallpaperError(
+            WallpaperTexts::tr("the X display %1 cannot be opened: %2").arg(m_name, connectionFailure(failure)));
+    }
+    return connection;
 }
 
 XDisplay::~XDisplay()
@@ -236,11 +297,21 @@ XPixelFormat XDisplay::rootFormat() const
 
 void XDisplay::setRootPicture(const RowSource &rows)
 {
-    xcb_connection_t *c = m_connection;
     const xcb_window_t root = m_screen->root;
     const int width = m_screen->width_in_pixels;
     const int height = m_screen->height_in_pixels;
     const XPixelFormat format = rootFormat();
+
+    // The pixmap is made on a connection of its own, its keeper, which ends
+    // with this call. While it is open it selects events on the root window
+    // (owner-grab-button alone, which sends it none): the server drops that
+    // selection with the connection, so another set can tell a keeper that
+    // is still connected from one that has closed (closedKeeper).
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> keeper(connect(nullptr), xcb_disconnect);
+    xcb_connection_t *c = keeper.get();
+    const quint32 connectedMark = XCB_EVENT_MASK_OWNER_GRAB_BUTTON;
+    check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &connectedMark),
+          WallpaperTexts::tr("the root window's events"));
 
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     check(c, xcb_create_pixmap_checked(c, m_screen->root_depth, pixmap, root, quint16(width), quint16(height)),
@@ -269,27 +340,33 @@ void XDisplay::setRootPicture(const RowSource &rows)
     for (const xcb_void_cookie_t cookie : puts)
         check(c, cookie, WallpaperTexts::tr("the picture's rows"));
 
-    const xcb_atom_t rootPixmapId = atom("_XROOTPMAP_ID");
-    const xcb_atom_t setRootPixmapId = atom("ESETROOT_PMAP_ID");
-    const xcb_atom_t ownRecord = atom(OwnRecordName);
-    // No other client changes the root window's background between our
-    // reading of the old pixmap and the publishing of the new one.
+    const xcb_atom_t rootPixmapId = ::atom(c, "_XROOTPMAP_ID");
+    const xcb_atom_t setRootPixmapId = ::atom(c, "ESETROOT_PMAP_ID");
+    const xcb_atom_t ownRecordId = ::atom(c, OwnRecordName);
+    // No other client changes the root window's background from our reading
+    // of the old pixmap until the keeper has closed: the grab is never let go
+    // but ends with the connection, so the next set, of any process, sees
+    // this keeper closed and may end it.
     xcb_grab_server(c);
-    const PublishedPixmaps before{pixmapProperty(c, root, rootPixmapId), pixmapProperty(c, root, setRootPixmapId),
-                                  pixmapProperty(c, root, ownRecord)};
+    const PublishedPixmaps before{pixmapProperty(c, root, setRootPixmapId), ownRecord(c, root, ownRecordId)};
     const xcb_pixmap_t previousKeeper = keeperToEnd(c, *m_screen, before);
 
     // The pixmap stays when this connection closes, and this request reaches
     // the server before any that names the pixmap: however the program ends
     // from here on, nothing names a pixmap that is gone. Until here, an end
     // takes the pixmap with it.
+    const quint32 record[] = {pixmap, clientProcess(c, pixmap)};
     xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_RETAIN_PERMANENT);
+    const QString properties = WallpaperTexts::tr("the root window's pixmap properties");
     std::vector<std::pair<xcb_void_cookie_t, QString>> published;
-    for (const xcb_atom_t property : {rootPixmapId, setRootPixmapId, ownRecord}) {
+    for (const xcb_atom_t property : {rootPixmapId, setRootPixmapId}) {
         published.emplace_back(
             xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap),
-            WallpaperTexts::tr("the root window's pixmap properties"));
+            properties);
     }
+    published.emplace_back(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, root, ownRecordId,
+                                                       XCB_ATOM_CARDINAL, 32, std::size(record), record),
+                           properties);
     published.emplace_back(xcb_change_window_attributes_checked(c, root, XCB_CW_BACK_PIXMAP, &pixmap),
                            WallpaperTexts::tr("the root window's background"));
     xcb_clear_area(c, 0, root, 0, 0, 0, 0);
@@ -297,7 +374,6 @@ void XDisplay::setRootPicture(const RowSource &rows)
     // ended, and its resources go with it. Gone already is fine too.
     const std::optional<xcb_void_cookie_t> kill =
         previousKeeper ? std::optional(xcb_kill_client_checked(c, previousKeeper)) : std::nullopt;
-    xcb_ungrab_server(c);
     for (const auto &[cookie, what] : published)
         check(c, cookie, what);
     if (kill)

@@ -32,9 +32,10 @@ public:
     // window's background and publishes it under _XROOTPMAP_ID and
     // ESETROOT_PMAP_ID, the convention that root-window setters, terminals
     // and compositors share, and under a root property of our own. The pixmap
-    // outlives the program; the one it replaces is freed when its keeper is
-    // certainly that background's (see keeperToEnd in XDisplay.cpp). Fails
-    // with EWallpaperError.
+    // outlives the program, kept by a connection of its own that has closed;
+    // the one it replaces is freed when its keeper is certainly ours and
+    // closed (see keeperToEnd in XDisplay.cpp), never another program's. Sets of any process on the
+    // display go one after the other. Fails with EWallpaperError.
     void setRootPicture(const RowSource &rows);
 
     // For the other readers of the display (XDesktopWindows).
@@ -45,6 +46,8 @@ public:
     quint32 atom(const char *name) const;
 
 private:
+    // A new connection to the display; fails with EWallpaperError.
+    xcb_connection_t *connect(int *screenNumber) const;
     XPixelFormat rootFormat() const;
 
     QString m_name;

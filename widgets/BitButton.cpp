@@ -1,6 +1,7 @@
 #include "widgets/BitButton.h"
 
 #include <QDialogButtonBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -9,11 +10,27 @@ namespace {
 
 constexpr int GlyphLeft = 2;
 
+// A style that gives a dialog's standard buttons no icons, so that asking a
+// button box for a caption does not read the icon theme.
+class NoButtonIconsStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 // The caption the platform gives a dialog's standard button, in the user's
 // language.
 QString standardCaption(QDialogButtonBox::StandardButton kind)
 {
-    const QDialogButtonBox box(kind);
+    NoButtonIconsStyle style;
+    QDialogButtonBox box;
+    box.setStyle(&style);
+    box.setStandardButtons(kind);
     return box.button(kind)->text();
 }
 

@@ -44,6 +44,8 @@ struct PictureRequest {
 // A picture saved for a request, as handed to the desktop.
 struct HandedPicture {
     PictureRequest Request;
+    // Empty for a desktop that takes pixels: its file is still being
+    // written while it takes them.
     QString File;
     // The picture's rows afresh, for a desktop that takes pixels rather
     // than a file.
@@ -73,6 +75,10 @@ public:
     virtual Presence presence() = 0;
     // The pictures it shows the job's fill with.
     virtual QList<PictureRequest> picturesWanted(const TWallpaperJob &job) = 0;
+    // Whether it takes the pictures' pixels (HandedPicture::Rows) rather
+    // than their files: they are then written while it takes them, so that
+    // the screen does not wait for the disk.
+    virtual bool takesPixels() const { return false; }
     virtual ShownBackground shown() = 0;
     // Hands the saved pictures over; false when the user cancelled in the
     // desktop's own dialog, which leaves the background as it was.

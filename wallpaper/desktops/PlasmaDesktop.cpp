@@ -1,5 +1,6 @@
 #include "wallpaper/desktops/PlasmaDesktop.h"
 
+#include "wallpaper/DesktopBus.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/desktops/DesktopSession.h"
 #include "wallpaper/desktops/PlasmaScript.h"
@@ -11,9 +12,6 @@ namespace {
 
 const QString ShellService = QStringLiteral("org.kde.plasmashell");
 const QString ImagePlugin = QStringLiteral("org.kde.image");
-// The shell answers a script within a second; a shell still busy after this
-// is not waited for.
-constexpr int ScriptTimeoutMs = 10000;
 
 // The local file an Image setting names, or empty.
 QString localFile(const QString &image)
@@ -77,7 +75,7 @@ private:
                                                            QStringLiteral("org.kde.PlasmaShell"),
                                                            QStringLiteral("evaluateScript"));
         call << script;
-        const QDBusMessage reply = m_session.bus().call(call, QDBus::Block, ScriptTimeoutMs);
+        const QDBusMessage reply = DesktopBusCall(m_session.bus(), call);
         if (reply.type() != QDBusMessage::ReplyMessage)
             throw EWallpaperError(
                 WallpaperTexts::tr("Plasma's shell did not take the wallpaper script: %1").arg(reply.errorMessage()));

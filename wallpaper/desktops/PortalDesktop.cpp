@@ -39,7 +39,7 @@ public:
     {
         if (!m_session.bus().isConnected())
             return Presence::notRunning(m_session.noBus());
-        if (!OwnPortalOffersWallpaper(m_session.names()))
+        if (!OwnPortalOffersWallpaper(m_session.names().value(0)))
             return Presence::notRunning(
                 WallpaperTexts::tr("no backend made for it offers the wallpaper interface"));
         m_portal.emplace();

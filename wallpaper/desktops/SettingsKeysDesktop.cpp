@@ -5,6 +5,7 @@
 
 #include "wallpaper/desktops/SettingsKeysDesktop.h"
 
+#include "wallpaper/SettingsSync.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/desktops/DesktopSession.h"
 
@@ -113,10 +114,14 @@ public:
         return named;
     }
 
-    // Sets the keys and waits until dconf has them. Fails with
-    // EWallpaperError when they are locked.
+    // Sets the keys and waits until dconf has them, by the exchange's
+    // deadline. Fails with EWallpaperError when they are locked or dconf
+    // does not answer in time.
     void write(const QVariantMap &values) const
     {
+        // All keys go to the settings service as one change, so that another
+        // program setting them at the same time never leaves them mixed.
+        g_settings_delay(m_settings.get());
         bool accepted = true;
         for (const char *key : allKeys()) {
             const QString name = QString::fromLatin1(key);
@@ -124,10 +129,14 @@ public:
                 accepted = g_settings_set_string(m_settings.get(), key, values[name].toString().toUtf8().constData())
                            && accepted;
         }
-        if (!accepted)
+        if (!accepted) {
+            g_settings_revert(m_settings.get());
             throw EWallpaperError(
                 WallpaperTexts::tr("the settings of %1 cannot be changed (they are locked)").arg(schemaName()));
-        g_settings_sync();
+        }
+        g_settings_apply(m_settings.get());
+        if (const PeerWaitEnd end = SyncSettingsWithin(); end != PeerWaitEnd::Done)
+            throw EWallpaperError(PeerWaitFailure(end, WallpaperTexts::tr("dconf, the settings service,")));
     }
 
     // The values that show `file`, zoomed to cover the screen.

@@ -30,6 +30,8 @@ public:
         return {PictureRequest{layout.Root, {}, layout}};
     }
 
+    bool takesPixels() const override { return true; }
+
     // The root window names no file: its pixmap holds the pixels.
     ShownBackground shown() override { return ShownBackground{}; }
 

@@ -1,13 +1,14 @@
 #include "wallpaper/desktops/XfceDesktop.h"
 
+#include "wallpaper/DesktopBus.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/XDesktopWindows.h"
+#include "wallpaper/XfceBackdrops.h"
 #include "wallpaper/desktops/DesktopSession.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QRegularExpression>
 
 namespace {
 
@@ -20,12 +21,6 @@ const QString DesktopChannel = QStringLiteral("xfce4-desktop");
 // keeping its proportions.
 constexpr int ZoomedStyle = 5;
 
-// A background xfdesktop keeps: one for each monitor and workspace.
-struct Backdrop {
-    QString Image; // its last-image property
-    QString Style; // its image-style property
-};
-
 class XfceDesktop : public DesktopBackend {
 public:
     explicit XfceDesktop(DesktopSession &session) : m_session(session) {}
@@ -33,15 +28,18 @@ public:
     QString name() const override { return WallpaperTexts::tr("Xfce's xfdesktop"); }
 
     // xfdesktop's window on the X server says it all, whatever the session
-    // is named.
+    // is named; else a session named XFCE where xfdesktop owns its name on
+    // the bus.
     Presence presence() override
     {
         if (m_session.display() && XfceDesktopWindowExists(*m_session.display()))
             return Presence::running();
         if (!m_session.named({QStringLiteral("XFCE")}))
             return Presence::absent();
-        return Presence::notRunning(m_session.display() ? WallpaperTexts::tr("its window is not on the X server")
-                                                        : m_session.notX11());
+        if (m_session.anyOwned({QStringLiteral("org.xfce.xfdesktop")}))
+            return Presence::running();
+        return Presence::notRunning(
+            WallpaperTexts::tr("neither its window is on the X server nor org.xfce.xfdesktop on the session bus"));
     }
 
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
@@ -54,7 +52,7 @@ public:
         const QVariantMap properties = allBackdropProperties();
         ShownBackground shown;
         QVariantMap setting;
-        for (const Backdrop &backdrop : backdrops(properties)) {
+        for (const XfceBackdrop &backdrop : backdrops(properties)) {
             const QString image = properties.value(backdrop.Image).toString();
             setting.insert(backdrop.Image, image);
             if (properties.contains(backdrop.Style))
@@ -68,12 +66,12 @@ public:
 
     bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
     {
-        const QList<Backdrop> all = backdrops(allBackdropProperties());
+        const QList<XfceBackdrop> all = backdrops(allBackdropProperties());
         if (all.isEmpty())
             throw EWallpaperError(
                 WallpaperTexts::tr("xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)")
                     .arg(DesktopChannel));
-        for (const Backdrop &backdrop : all) {
+        for (const XfceBackdrop &backdrop : all) {
             // The style first: the new picture is drawn once, already fitted.
             setProperty(backdrop.Style, ZoomedStyle);
             setProperty(backdrop.Image, pictures.first().File);
@@ -85,7 +83,7 @@ public:
     void confirm(const QList<HandedPicture> &pictures) override
     {
         const QString &file = pictures.first().File;
-        for (const Backdrop &backdrop : backdrops(allBackdropProperties())) {
+        for (const XfceBackdrop &backdrop : backdrops(allBackdropProperties())) {
             const QDBusMessage stored = xfconfCall(QStringLiteral("GetProperty"), {DesktopChannel, backdrop.Image});
             if (qdbus_cast<QDBusVariant>(stored.arguments().value(0)).variant().toString() != file)
                 throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, backdrop.Image));
@@ -104,7 +102,7 @@ private:
     {
         QDBusMessage call = QDBusMessage::createMethodCall(XfconfService, XfconfPath, XfconfInterface, method);
         call.setArguments(arguments);
-        const QDBusMessage reply = m_session.bus().call(call);
+        const QDBusMessage reply = DesktopBusCall(m_session.bus(), call);
         if (reply.type() != QDBusMessage::ReplyMessage)
             throw EWallpaperError(WallpaperTexts::tr("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
         return reply;
@@ -122,18 +120,7 @@ private:
         return qdbus_cast<QVariantMap>(reply.arguments().value(0));
     }
 
-    static QList<Backdrop> backdrops(const QVariantMap &properties)
-    {
-        static const QRegularExpression lastImage(
-            QStringLiteral("^(/backdrop/screen\\d+/monitor[^/]+/workspace\\d+)/last-image$"));
-        QList<Backdrop> found;
-        for (auto it = properties.keyBegin(); it != properties.keyEnd(); ++it) {
-            const QRegularExpressionMatch match = lastImage.match(*it);
-            if (match.hasMatch())
-                found << Backdrop{*it, match.captured(1) + QStringLiteral("/image-style")};
-        }
-        return found;
-    }
+    static QList<XfceBackdrop> backdrops(const QVariantMap &properties) { return XfceBackdrops(properties.keys()); }
 
     DesktopSession &m_session;
 };

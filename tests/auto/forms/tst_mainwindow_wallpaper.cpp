@@ -5,17 +5,23 @@
 #include "testutil/ModalAnswer.h"
 #include "testutil/ScopedVariable.h"
 #include "testutil/SessionBus.h"
+#include "testutil/VirtualScreen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 // "Сделать обоями рабочего стола": the picture at the screen's size handed to
@@ -34,6 +40,9 @@ private slots:
     void nothingToTakeThePicture();
     void unansweredRequestsEndAndKeepTheirFiles();
     void closingTheWindowEndsAWaitingRequest();
+    void closingOnAFrozenBusEndsTheProgram_data();
+    void closingOnAFrozenBusEndsTheProgram();
+    void quickSetsOnTheRootWindowLeaveOnePixmap();
 };
 
 namespace {
@@ -251,13 +260,15 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
         firstFileWhileSecondWaits = first.readAll();
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 2, 20000);
     QVERIFY(refreshedMeanwhile);
-    // Each request has a file of its own, untouched by the other.
-    QCOMPARE(whileBothWait, (QStringList{"wallpaper-1.png", "wallpaper-2.png"}));
+    // Each request has a file of its own, untouched by the other, and says
+    // that it waits by the lock file beside it.
+    QCOMPARE(whileBothWait, (QStringList{".wallpaper-1.png.lock", ".wallpaper-2.png.lock", "wallpaper-1.png",
+                                         "wallpaper-2.png"}));
     QFile sent(record.filePath(QStringLiteral("picture-1.png")));
     QVERIFY(sent.open(QIODevice::ReadOnly));
     QCOMPARE(firstFileWhileSecondWaits, sent.readAll());
-    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 5 с, обои не изменены. Возможно, его окно с "
-                                            "вопросом осталось открытым.");
+    const QString noAnswer = QStringLiteral("Рабочий стол не ответил за 5 с, обои не изменены. Если его окно с "
+                                            "вопросом ещё открыто, ответ в нём уже ничего не изменит.");
     for (const SeenMessage &message : shown) {
         QCOMPARE(message.text, noAnswer);
         QCOMPARE(message.icon, int(QMessageBox::Critical));
@@ -267,17 +278,35 @@ void TestMainWindowWallpaper::unansweredRequestsEndAndKeepTheirFiles()
     QCOMPARE(filesIn(dataDir), QStringList());
 }
 
+namespace {
+
+// A portal that never answers, on a bus of the test's own, and a data folder
+// that outlives the window's own sandbox.
+struct UnansweredPortal {
+    bool start()
+    {
+        if (!bus.isValid() || !bus.startPortal(QStringLiteral("never")) || !home.isValid())
+            return false;
+        session.emplace(home, bus);
+        dataDir = session->dataDir(home);
+        return true;
+    }
+
+    PrivateSessionBus bus;
+    const Sandbox home;
+    std::optional<PrivateSession> session;
+    QString dataDir;
+};
+
+} // namespace
+
 void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
 {
-    // The whole two minutes to wait, unless the window ends the request.
-    PrivateSessionBus bus;
-    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
-    QVERIFY(bus.startPortal(QStringLiteral("never")));
-    // The data folder outlives the window's own sandbox.
-    const Sandbox home;
-    QVERIFY(home.isValid());
-    const PrivateSession session(home, bus);
-    const QString dataDir = session.dataDir(home);
+    // The whole 30 seconds to wait, unless the window ends the request.
+    UnansweredPortal portal;
+    QVERIFY2(portal.start(), qPrintable(portal.bus.error()));
+    const PrivateSessionBus &bus = portal.bus;
+    const QString &dataDir = portal.dataDir;
     QList<SeenMessage> shown;
     QElapsedTimer closing;
     {
@@ -287,13 +316,170 @@ void TestMainWindowWallpaper::closingTheWindowEndsAWaitingRequest()
         AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
         form->N10->trigger();
         QTRY_VERIFY(QFileInfo::exists(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png"))));
-        QCOMPARE(filesIn(dataDir), QStringList{"wallpaper-1.png"});
+        QCOMPARE(filesIn(dataDir), (QStringList{".wallpaper-1.png.lock", "wallpaper-1.png"}));
         closing.start();
     }
-    QVERIFY2(closing.elapsed() < 30000, qPrintable(QString::number(closing.elapsed())));
+    QVERIFY2(closing.elapsed() < 10000, qPrintable(QString::number(closing.elapsed())));
     QCOMPARE(filesIn(dataDir), QStringList());
     QTest::qWait(100);
     QVERIFY(shown.isEmpty());
+}
+
+namespace {
+
+enum class Frozen { WhileTheAnswerIsAwaited, BeforeTheRequest };
+
+// Where the program of closingOnAFrozenBusEndsTheProgram, run as a process of
+// its own, and the test that runs it tell each other how far they are.
+const char *const ChildFolderVariable = "CORVEL_TEST_FROZEN_BUS_CHILD";
+const QString Requested = QStringLiteral("requested");
+const QString CloseNow = QStringLiteral("close");
+
+// The program's side: a request made from the menu, then, once told,
+// "Закрыть программу", and the process ends as the program's does.
+void runTheProgram(const QDir &folder)
+{
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    form->N10->trigger();
+    QVERIFY(QFile(folder.filePath(Requested)).open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath(CloseNow)), 60000);
+    form->N3->trigger();
+    // The abandoned request tells nothing.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                         [](const QWidget *window) { return qobject_cast<const QMessageBox *>(window); }));
+}
+
+} // namespace
+
+void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram_data()
+{
+    QTest::addColumn<Frozen>("frozen");
+    QTest::newRow("the bus frozen while the portal's answer is awaited") << Frozen::WhileTheAnswerIsAwaited;
+    QTest::newRow("the bus frozen before the request") << Frozen::BeforeTheRequest;
+}
+
+void TestMainWindowWallpaper::closingOnAFrozenBusEndsTheProgram()
+{
+    // A real dbus-daemon stopped with SIGSTOP: it takes connections and
+    // answers nothing. The program, closed then, ends within 10 s, statics
+    // and all, and leaves no picture behind.
+    if (qEnvironmentVariableIsSet(ChildFolderVariable)) {
+        runTheProgram(QDir(qEnvironmentVariable(ChildFolderVariable)));
+        return;
+    }
+    QFETCH(Frozen, frozen);
+    UnansweredPortal portal;
+    QVERIFY2(portal.start(), qPrintable(portal.bus.error()));
+    PrivateSessionBus &bus = portal.bus;
+    const QDir folder(portal.home.path());
+    const ScopedVariable child(ChildFolderVariable, folder.path());
+    if (frozen == Frozen::BeforeTheRequest)
+        QVERIFY(bus.setFrozen(true));
+
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("closingOnAFrozenBusEndsTheProgram:") + QString::fromLatin1(QTest::currentDataTag())});
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder.filePath(Requested)), 60000);
+    if (frozen == Frozen::WhileTheAnswerIsAwaited) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(bus.portalRecord()).filePath(QStringLiteral("picture-1.png"))),
+                                 20000);
+        QVERIFY(bus.setFrozen(true));
+    } else {
+        // Well into the request's first exchange with the bus.
+        QTest::qWait(1000);
+    }
+    QElapsedTimer closing;
+    closing.start();
+    QVERIFY(QFile(folder.filePath(CloseNow)).open(QIODevice::WriteOnly));
+    const bool ended = program.waitForFinished(30000);
+    const qint64 took = closing.elapsed();
+    if (!ended)
+        program.kill();
+    QVERIFY2(ended && took < 10000, qPrintable(QStringLiteral("ended: %1, after %2 ms").arg(ended).arg(took)));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(filesIn(portal.dataDir), QStringList());
+}
+
+namespace {
+
+// How many clients the X server on display keeps after they ended, holding
+// pixmaps: the keepers of published backgrounds, as xrestop lists them (no
+// name, some pixmaps); -1 when xrestop cannot say.
+int keptClients(const QString &display)
+{
+    QProcess xrestop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    xrestop.setProcessEnvironment(environment);
+    xrestop.start(QStringLiteral("xrestop"), {QStringLiteral("-b"), QStringLiteral("-m"), QStringLiteral("1")});
+    if (!xrestop.waitForFinished(30000) || xrestop.exitCode() != 0)
+        return -1;
+    int kept = 0;
+    bool unnamed = false;
+    for (const QByteArray &line : xrestop.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            unnamed = line.contains("<unknown>");
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (unnamed && words.size() == 3 && words[0] == "pixmaps" && words[2].toInt() > 0)
+            ++kept;
+    }
+    return kept;
+}
+
+} // namespace
+
+// Twenty sets from the menu in a row on the root window of an X server of
+// the test's own, with no desktop: each request runs beside the others and
+// says "Готово ...", and the server keeps one background's pixmaps, not one
+// for each. The next set leaves one picture in the data folder.
+void TestMainWindowWallpaper::quickSetsOnTheRootWindowLeaveOnePixmap()
+{
+    constexpr int Sets = 20;
+    const VirtualScreen screen(QSize(1920, 1200));
+    QVERIFY2(screen.isValid(), qPrintable(screen.error()));
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    const QString dataDir = form.sandbox.path(QStringLiteral("data/corvel"));
+    const ScopedVariable data("XDG_DATA_HOME", form.sandbox.path(QStringLiteral("data")));
+    const ScopedVariable runtime("XDG_RUNTIME_DIR", form.sandbox.path(QStringLiteral("runtime")));
+    const ScopedVariable bus("DBUS_SESSION_BUS_ADDRESS", QStringLiteral("unix:path=") + form.sandbox.path(QStringLiteral("no-bus")));
+    const ScopedVariable display("DISPLAY", screen.display());
+    const ScopedVariable desktop("XDG_CURRENT_DESKTOP", ScopedVariable::Unset);
+    const ScopedVariable sway("SWAYSOCK", ScopedVariable::Unset);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", ScopedVariable::Unset);
+    const ScopedVariable sessionType("XDG_SESSION_TYPE", ScopedVariable::Unset);
+    // A client that stays, as a window manager does: the server resets, and
+    // forgets every background, when its last client ends.
+    QProcess bystander;
+    bystander.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy")});
+    QVERIFY(bystander.waitForStarted(20000));
+    form.sandbox.writeSettings("TopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n");
+    form.start();
+
+    QList<SeenMessage> shown;
+    AnswerEveryMessageBox(shown, QStringLiteral("Corvel"));
+    for (int i = 0; i < Sets; ++i)
+        form->N10->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), Sets, 120000);
+    for (const SeenMessage &message : std::as_const(shown))
+        QCOMPARE(message.text, QStringLiteral("Готово ..."));
+    QCOMPARE(keptClients(screen.display()), 1);
+
+    form->N10->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), Sets + 1, 60000);
+    QCOMPARE(shown.last().text, QStringLiteral("Готово ..."));
+    QCOMPARE(keptClients(screen.display()), 1);
+    const QStringList left = filesIn(dataDir);
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^wallpaper-[0-9]+\\.png$")).match(left[0]).hasMatch(),
+             qPrintable(left[0]));
+    bystander.kill();
+    bystander.waitForFinished(5000);
 }
 
 QTEST_MAIN(TestMainWindowWallpaper)

@@ -12,6 +12,7 @@
 #include "testutil/SpecialTarget.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <vector>
 
+#include <dirent.h>
 #include <sys/resource.h>
 
 // Ways to make the program's environment hostile. FailingFlush runs the
@@ -229,6 +231,43 @@ QStringList pictureArguments(const TFillSettings &fill, QSize size, QSize outer,
     return arguments;
 }
 
+// The picture's pixels as bytes of red, green and blue, row after row.
+QByteArray rgbBytes(const QImage &image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray bytes;
+    for (int y = 0; y < rgb.height(); ++y)
+        bytes.append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    return bytes;
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// What a program other than ours prints for fileName, or why it failed;
+// empty when the program is not installed.
+struct ToolOutput {
+    bool installed = false;
+    QByteArray output;
+    QString failure;
+};
+
+ToolOutput runReader(const QString &name, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(name);
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {true, {}, name + QStringLiteral(" did not finish")};
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {true, {}, name + QStringLiteral(": ") + QString::fromUtf8(process.readAll())};
+    return {true, process.readAllStandardOutput(), QString()};
+}
+
 } // namespace
 
 class RenderTest : public QObject {
@@ -241,6 +280,8 @@ private slots:
     void pixels();
     void pngReadByAnotherReader_data();
     void pngReadByAnotherReader();
+    void pngOpensInEveryReader_data();
+    void pngOpensInEveryReader();
     void pngStreamedUnderAddressSpaceLimit();
     void pngFullDiskKeepsTheOldPicture_data();
     void pngFullDiskKeepsTheOldPicture();
@@ -256,6 +297,8 @@ private slots:
     void blendAndDitherOptions();
     void blendedAndDithered_data();
     void blendedAndDithered();
+    void namesAsGiven_data();
+    void namesAsGiven();
 };
 
 void RenderTest::options_data()
@@ -473,6 +516,78 @@ void RenderTest::pngReadByAnotherReader()
     for (int y = 0; y < size.height(); ++y)
         expectedBytes.append(reinterpret_cast<const char *>(expected.constScanLine(y)), size.width() * 3);
     QCOMPARE(python.lines[1], expectedBytes.toHex());
+}
+
+// The PNG writer chooses a filter for each row and a coding for each band;
+// whatever it chose, the file passes pngcheck, and Qt, Pillow and
+// ImageMagick each read from it the pixels of the BMP file of the same
+// picture.
+void RenderTest::pngOpensInEveryReader_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+
+    const auto args = [](std::initializer_list<const char *> list) {
+        QStringList result;
+        for (const char *a : list)
+            result << QString::fromUtf8(a);
+        return result;
+    };
+    QTest::newRow("corner ramp in many run-length coded bands") << args({"--kind", "2", "--size", "1500x2000"});
+    QTest::newRow("horizontal ramp: every row but the frame's repeats the one above")
+        << args({"--kind", "1", "--size", "640x1500"});
+    QTest::newRow("vertical ramp without frame: every row differs")
+        << args({"--kind", "0", "--size", "700x1100", "--no-frame"});
+    QTest::newRow("dithered OKLab: Huffman coded bands")
+        << args({"--kind", "0", "--size", "800x900", "--dither", "--blend", "oklab"});
+    QTest::newRow("dithered corner ramp with frame, linear light")
+        << args({"--kind", "4", "--size", "1200x700", "--dither", "--blend", "linear"});
+    QTest::newRow("one row, one band") << args({"--kind", "3", "--size", "300x1"});
+    // 1747 pixels make 5242 bytes a filtered row: bands of 100 rows.
+    QTest::newRow("a last band of one row") << args({"--kind", "5", "--size", "1747x201"});
+    QTest::newRow("wide rows, dithered") << args({"--kind", "2", "--size", "16000x40", "--dither"});
+}
+
+void RenderTest::pngOpensInEveryReader()
+{
+    QFETCH(QStringList, arguments);
+
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    for (const char *name : {"out.bmp", "out.png"}) {
+        const ToolRun run = runTool(sandbox, arguments + QStringList{QString::fromLatin1(name)});
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.exitCode, 0);
+    }
+    const QString png = sandbox.path(QStringLiteral("out.png"));
+    const QImage expected(sandbox.path(QStringLiteral("out.bmp")), "BMP");
+    QVERIFY(!expected.isNull());
+    const QByteArray expectedHash = sha256(rgbBytes(expected));
+
+    const QImage qt(png, "PNG");
+    const QString difference = ImageDifference(qt.convertToFormat(QImage::Format_RGB32),
+                                               expected.convertToFormat(QImage::Format_RGB32));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+
+    const PillowRun pillow =
+        readWithPillow(png, QStringLiteral("import hashlib; print(hashlib.sha256(im.tobytes()).hexdigest())"));
+    QVERIFY2(pillow.failure.isEmpty(), qPrintable(pillow.failure));
+    QCOMPARE(pillow.lines.value(0),
+             QStringLiteral("PNG %1 %2 RGB 96 96").arg(expected.width()).arg(expected.height()).toUtf8());
+    QCOMPARE(pillow.lines.value(1), expectedHash);
+
+    const bool ci = !qEnvironmentVariableIsEmpty("CI");
+    const ToolOutput magick = runReader(QStringLiteral("convert"), {QStringLiteral("PNG:") + png, QStringLiteral("-depth"),
+                                                                     QStringLiteral("8"), QStringLiteral("RGB:-")});
+    if (!magick.installed && !ci)
+        QSKIP("ImageMagick's convert is not installed");
+    QVERIFY2(magick.failure.isEmpty(), qPrintable(magick.failure));
+    QCOMPARE(sha256(magick.output), expectedHash);
+
+    const ToolOutput check = runReader(QStringLiteral("pngcheck"), {png});
+    if (!check.installed && !ci)
+        QSKIP("pngcheck is not installed");
+    QVERIFY2(check.failure.isEmpty(), qPrintable(check.failure));
+    QVERIFY2(check.output.startsWith("OK: "), check.output.constData());
 }
 
 // PNG is written row by row: a picture that, held whole at 4 bytes a pixel,
@@ -990,6 +1105,96 @@ void RenderTest::blendedAndDithered()
         }
     }
     QVERIFY(runsChecked > 0);
+}
+
+namespace {
+
+// The names in folder as the file system keeps them: bytes, whatever they
+// decode to.
+QList<QByteArray> rawEntries(const QString &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs the sandbox's copy of corvel-render with arguments given as bytes,
+// in a UTF-8 locale: a shell's printf makes them, as QProcess would pass
+// only what its text encodes to.
+ToolRun runWithBytes(const Sandbox &sandbox, const QList<QByteArray> &arguments)
+{
+    QByteArray script = "exec ./corvel-render";
+    for (const QByteArray &argument : arguments) {
+        script += " \"$(printf '";
+        for (const char byte : argument)
+            script += '\\' + QByteArray::number(uchar(byte), 8).rightJustified(3, '0');
+        script += "')\"";
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(sandbox.path());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(script)});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+void RenderTest::namesAsGiven_data()
+{
+    QTest::addColumn<QList<QByteArray>>("arguments");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("errors");
+    const QString refused = QStringLiteral("corvel-render: '%1' is not valid UTF-8, the encoding of names here, and a "
+                                           "file is written or read only under the name given; rename it or give "
+                                           "another\n");
+    QTest::newRow("OUTPUT not UTF-8: refused") << QList<QByteArray>{"\xff\xfe.bmp"} << QByteArray()
+                                               << refused.arg("\\xff\\xfe.bmp");
+    QTest::newRow("another such OUTPUT, which would have named the same file")
+        << QList<QByteArray>{"\xfe\xff.bmp"} << QByteArray() << refused.arg("\\xfe\\xff.bmp");
+    QTest::newRow("a PNG OUTPUT with a broken character among good ones")
+        << QList<QByteArray>{"\xd1\x84\xd1.png"} << QByteArray() << refused.arg("ф\\xd1.png");
+    QTest::newRow("--settings not UTF-8: refused") << QList<QByteArray>{"--settings", "\xff.ini", "out.bmp"}
+                                                   << QByteArray() << refused.arg("\\xff.ini");
+    QTest::newRow("a name in Cyrillic: written under exactly it") << QList<QByteArray>{"рисунок.bmp"}
+                                                                   << QByteArray("рисунок.bmp") << QString();
+    QTest::newRow("a name holding U+FFFD itself: written under exactly it")
+        << QList<QByteArray>{"\xef\xbf\xbd.bmp"} << QByteArray("\xef\xbf\xbd.bmp") << QString();
+}
+
+void RenderTest::namesAsGiven()
+{
+    QFETCH(QList<QByteArray>, arguments);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, errors);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    QCOMPARE(runTool(sandbox, {QStringLiteral("--size"), QStringLiteral("4x4"), QStringLiteral("first.bmp")}).exitCode,
+             0);
+    const QList<QByteArray> before = rawEntries(sandbox.path());
+
+    const ToolRun run = runWithBytes(sandbox, QList<QByteArray>{"--size", "4x4"} + arguments);
+    QCOMPARE(run.errors, errors);
+    QCOMPARE(run.exitCode, errors.isEmpty() ? 0 : 2);
+    QList<QByteArray> expected = before;
+    if (!written.isEmpty()) {
+        expected << written;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(sandbox.readFile(QFile::decodeName(written)), sandbox.readFile(QStringLiteral("first.bmp")));
+    }
+    QCOMPARE(rawEntries(sandbox.path()), expected);
 }
 
 QTEST_MAIN(RenderTest)

@@ -11,7 +11,15 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QDBusConnection>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
+
 #include <optional>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // corvel-render --set-wallpaper and --size screen, run as a user would, on a
 // session bus and an X server of the test's own, with a stand-in desktop
@@ -31,6 +39,8 @@ private slots:
     void sizeScreen();
     void missingModuleIsSaid_data();
     void missingModuleIsSaid();
+    void hostilePeersEndInTime_data();
+    void hostilePeersEndInTime();
 };
 
 namespace {
@@ -206,6 +216,7 @@ enum class Session {
     BusWithoutPortalBadDisplay,
     PortalNoDisplay,
     PortalUnanswered,
+    PortalOfASecondName,
     PlasmaNamedNotRunning,
     GnomeNamedNotRunning,
     SwaySocketGone,
@@ -251,10 +262,14 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture_data()
         << QStringList{"--size", "screen", "out.png"}
         << "corvel-render: the screen's size cannot be found out: no X display, sway or Wayland compositor tells the "
            "screen's size here; give it with --size WxH\n";
+    QTest::newRow("a portal backend made for the desktop's second name only (Budgie:GNOME)")
+        << Session::PortalOfASecondName << set
+        << unknown.arg("Budgie:corvel-test", noBackend + "GNOME's settings: none of org.gnome.Shell, "
+                                                         "org.gnome.SessionManager is on the session bus; " + noDisplay);
     QTest::newRow("the portal leaves the request unanswered: a bounded wait") << Session::PortalUnanswered
         << QStringList{"--set-wallpaper", "--size", "40x30"}
-        << "corvel-render: Cannot set the desktop background: the desktop gave no answer within 2 seconds (its "
-           "dialog may still be open)\n";
+        << "corvel-render: Cannot set the desktop background: the desktop gave no answer within 2 seconds; its "
+           "dialog, if still open, no longer counts: an answer given there now changes nothing\n";
 }
 
 void TestRenderWallpaper::failsWithNothingToTakeThePicture()
@@ -264,7 +279,8 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture()
     QFETCH(QString, errors);
     PrivateSessionBus bus;
     QVERIFY2(bus.isValid(), qPrintable(bus.error()));
-    const bool portal = session == Session::PortalNoDisplay || session == Session::PortalUnanswered;
+    const bool portal = session == Session::PortalNoDisplay || session == Session::PortalUnanswered
+                        || session == Session::PortalOfASecondName;
     if (portal)
         QVERIFY(bus.startPortal(session == Session::PortalUnanswered ? QStringLiteral("never") : QStringLiteral("0")));
     Sandbox sandbox;
@@ -287,6 +303,8 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture()
                    << QStringLiteral("XDG_DESKTOP_PORTAL_DIR=") + sandbox.path(QStringLiteral("no-portals"));
     if (session == Session::SwaySocketGone)
         reach.more << QStringLiteral("SWAYSOCK=") + sandbox.path(QStringLiteral("no-sway.sock"));
+    if (session == Session::PortalOfASecondName)
+        reach.more << QStringLiteral("XDG_CURRENT_DESKTOP=Budgie:") + PrivateSessionBus::StandInDesktop;
     if (session == Session::PortalUnanswered)
         reach.more << QStringLiteral("CORVEL_PORTAL_WAIT=2");
 
@@ -381,6 +399,181 @@ void TestRenderWallpaper::missingModuleIsSaid()
              qPrintable(run.errors));
     QVERIFY(!QFile::exists(sandbox.path(QStringLiteral("out.png"))));
     QCOMPARE(wallpaperFiles(sandbox), QStringList());
+}
+
+namespace {
+
+enum class Hostile {
+    SilentBus,
+    SilentPlasma,
+    SilentXfconf,
+    TricklingSway,
+    OversizedSway,
+    PromptSway,
+    ZeroPortalFile,
+    PipePortalFile,
+    HugePortalFile,
+};
+
+// Owns names on a bus and takes every call to them without ever answering,
+// as a desktop's service that hangs.
+class SilentService : public QDBusVirtualObject {
+public:
+    SilentService(const QString &address, const QStringList &names)
+        : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("silent service")))
+    {
+        m_ready = m_bus.registerVirtualObject(QStringLiteral("/"), this, QDBusConnection::SubPath);
+        for (const QString &name : names)
+            m_ready = m_ready && m_bus.registerService(name);
+    }
+    ~SilentService() override { QDBusConnection::disconnectFromBus(m_bus.name()); }
+    bool ready() const { return m_ready; }
+
+    QString introspect(const QString &) const override { return QString(); }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override { return true; }
+
+private:
+    QDBusConnection m_bus;
+    bool m_ready = false;
+};
+
+// Runs a peer of hostile_peer's at socket, until the object ends.
+class HostilePeer {
+public:
+    HostilePeer(const QString &mode, const QString &socket)
+    {
+        m_process.start(QStringLiteral(CORVEL_HOSTILE_PEER_PATH), {mode, socket});
+        m_process.waitForReadyRead(10000);
+        m_ready = m_process.readLine().trimmed() == "ready";
+    }
+    ~HostilePeer()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    bool ready() const { return m_ready; }
+
+private:
+    QProcess m_process;
+    bool m_ready = false;
+};
+
+// The largest resident size of any child this test has waited for, in bytes.
+qint64 childrenPeakBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+} // namespace
+
+void TestRenderWallpaper::hostilePeersEndInTime_data()
+{
+    QTest::addColumn<Hostile>("peer");
+    QTest::addColumn<QString>("errors");
+    const QString start = QStringLiteral("corvel-render: Cannot set the desktop background: ");
+    const QString noPortal = start + QStringLiteral("the desktop corvel-test offers no way that Corvel knows (tried: "
+                                                    "its desktop portal: no backend made for it offers the wallpaper "
+                                                    "interface; the X root window: there is no X display (DISPLAY "
+                                                    "is not set))\n");
+    QTest::newRow("a session bus that accepts and never answers") << Hostile::SilentBus
+        << start + QStringLiteral("the desktop (XDG_CURRENT_DESKTOP is not set) offers no way that Corvel knows "
+                                  "(tried: its desktop portal and bus: the session bus at unix:path={socket} gave "
+                                  "no answer within 20 seconds; the X root window: there is no X display (DISPLAY is "
+                                  "not set))\n");
+    QTest::newRow("Plasma's shell taking its script and never answering") << Hostile::SilentPlasma
+        << start + QStringLiteral("Plasma's shell did not take the wallpaper script: org.kde.plasmashell gave no "
+                                  "answer within 20 seconds\n");
+    QTest::newRow("xfconf taking every call and never answering") << Hostile::SilentXfconf
+        << start + QStringLiteral("xfconf did not do GetAllProperties: org.xfce.Xfconf gave no answer within 20 "
+                                  "seconds\n");
+    QTest::newRow("sway's socket answering a byte every 5 s") << Hostile::TricklingSway
+        << start + QStringLiteral("sway's IPC socket {socket} gave no answer within 20 seconds\n");
+    QTest::newRow("sway's answer announcing 4 GiB") << Hostile::OversizedSway
+        << start + QStringLiteral("sway's IPC socket {socket} announced an answer of 4294967280 bytes; more than "
+                                  "4194304 is not read\n");
+    QTest::newRow("sway's answer at once, in one piece: set") << Hostile::PromptSway << QString();
+    QTest::newRow("a .portal file that is /dev/zero") << Hostile::ZeroPortalFile << noPortal;
+    QTest::newRow("a .portal file that is a pipe nobody writes") << Hostile::PipePortalFile << noPortal;
+    QTest::newRow("a .portal file of 1 GiB") << Hostile::HugePortalFile << noPortal;
+}
+
+void TestRenderWallpaper::hostilePeersEndInTime()
+{
+    // Each ends within 30 s, having read little, and says which peer failed;
+    // a peer that answers at once is heard.
+    QFETCH(Hostile, peer);
+    QFETCH(QString, errors);
+    PrivateSessionBus bus;
+    QVERIFY2(bus.isValid(), qPrintable(bus.error()));
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    writeStoredFill(sandbox);
+    const QString socket = sandbox.path(QStringLiteral("peer.socket"));
+    std::optional<HostilePeer> hostile;
+    std::optional<SilentService> silent;
+    Reach reach;
+    reach.more << QStringLiteral("XDG_CURRENT_DESKTOP=") + PrivateSessionBus::StandInDesktop;
+    switch (peer) {
+    case Hostile::SilentBus:
+        hostile.emplace(QStringLiteral("silent"), socket);
+        reach.bus = QStringLiteral("unix:path=") + socket;
+        reach.more.clear();
+        break;
+    case Hostile::SilentPlasma:
+    case Hostile::SilentXfconf:
+        reach.bus = bus.address();
+        reach.more << (peer == Hostile::SilentPlasma ? QStringLiteral("XDG_CURRENT_DESKTOP=KDE")
+                                                     : QStringLiteral("XDG_CURRENT_DESKTOP=XFCE"));
+        silent.emplace(bus.address(), peer == Hostile::SilentPlasma
+                                          ? QStringList{"org.kde.plasmashell"}
+                                          : QStringList{"org.xfce.xfdesktop", "org.xfce.Xfconf"});
+        QVERIFY(silent->ready());
+        break;
+    case Hostile::TricklingSway:
+    case Hostile::OversizedSway:
+    case Hostile::PromptSway:
+        hostile.emplace(peer == Hostile::TricklingSway   ? QStringLiteral("trickle")
+                        : peer == Hostile::OversizedSway ? QStringLiteral("oversized")
+                                                         : QStringLiteral("prompt"),
+                        socket);
+        reach.more << QStringLiteral("SWAYSOCK=") + socket;
+        break;
+    case Hostile::ZeroPortalFile:
+    case Hostile::PipePortalFile:
+    case Hostile::HugePortalFile: {
+        reach.bus = bus.address();
+        const QString portals = sandbox.path(QStringLiteral("portals"));
+        QVERIFY(QDir().mkpath(portals));
+        const QString file = portals + QStringLiteral("/hostile.portal");
+        if (peer == Hostile::ZeroPortalFile)
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        else if (peer == Hostile::PipePortalFile)
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly) && QFile(file).resize(qint64(1) << 30));
+        reach.more << QStringLiteral("XDG_DESKTOP_PORTAL_DIR=") + portals;
+        break;
+    }
+    }
+    if (hostile)
+        QVERIFY(hostile->ready());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const ToolRun run = runTool(sandbox, {QStringLiteral("--set-wallpaper"), QStringLiteral("--size"),
+                                          QStringLiteral("40x30")},
+                                reach);
+    QVERIFY2(elapsed.elapsed() < 30000, qPrintable(QString::number(elapsed.elapsed())));
+    QCOMPARE(run.errors, QString(errors).replace(QStringLiteral("{socket}"), socket));
+    QCOMPARE(run.exitCode, errors.isEmpty() ? 0 : 1);
+    QVERIFY2(childrenPeakBytes() < qint64(200) << 20, qPrintable(QString::number(childrenPeakBytes())));
+    // sway tells nothing of what it shows: a picture handed to it stays,
+    // since it may show it.
+    const bool handedToSway = peer == Hostile::TricklingSway || peer == Hostile::OversizedSway;
+    QCOMPARE(wallpaperFiles(sandbox),
+             errors.isEmpty() || handedToSway ? QStringList{"wallpaper-1.png"} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRenderWallpaper)

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace {
 
 constexpr int StartTimeout = 20000;
@@ -70,9 +72,16 @@ PrivateSessionBus::PrivateSessionBus()
 
 PrivateSessionBus::~PrivateSessionBus()
 {
+    setFrozen(false);
     if (m_portal)
         stop(*m_portal);
     stop(m_daemon);
+}
+
+bool PrivateSessionBus::setFrozen(bool frozen)
+{
+    const qint64 pid = m_daemon.processId();
+    return pid > 0 && ::kill(pid_t(pid), frozen ? SIGSTOP : SIGCONT) == 0;
 }
 
 bool PrivateSessionBus::startPortal(const QString &answer)

@@ -22,6 +22,10 @@ public:
     // For DBUS_SESSION_BUS_ADDRESS.
     QString address() const { return m_address; }
 
+    // Stops the bus's daemon (SIGSTOP), as a bus that hangs, or lets it go
+    // on; false when it does not run.
+    bool setFrozen(bool frozen);
+
     // Starts a stand-in for the desktop portal's wallpaper interface on the
     // bus, answering every request with `answer` ("0", "1", "2", "refuse",
     // or "never" to leave it unanswered); false when it did not come up.

@@ -13,7 +13,7 @@
 # - Without a portal on the bus, GNOME's, Cinnamon's and MATE's own keys
 #   through dconf: each names the background's file, which has the fill's
 #   pixels; with dconf's service out of reach, a clear error rather than a
-#   setting that is silently lost.
+#   setting that is silently lost; with it frozen, a clear error within 30 s.
 # - KDE Plasma 5.27's shell, stood in for by an org.kde.plasmashell that
 #   records the scripts it is sent and answers them as the real shell does
 #   (its print() adds no line break): with two desktops the picture is the
@@ -102,6 +102,27 @@ XDG_CURRENT_DESKTOP=GNOME "$render" --set-wallpaper 2>"$work/errors" || status=$
 grep -qx "corvel-render: Cannot set the desktop background: org.gnome.desktop.background picture-uri did not keep the new picture (the settings service, dconf, did not store it)" "$work/errors" \
   || fail "the lost setting is not said: $(cat "$work/errors")"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
+end_bus
+step "GNOME: its keys, with dconf's service frozen (SIGSTOP): the wait for it ends"
+new_home frozen-dconf
+xsession_start_bus "$work/services" || fail "dbus-daemon did not start"
+owned org.gnome.Shell
+gsettings set org.gnome.desktop.background picture-options zoom
+dconf_pid=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  --method org.freedesktop.DBus.GetConnectionUnixProcessID ca.desrt.dconf | sed 's/^(uint32 \([0-9]*\),)$/\1/')
+[ -n "$dconf_pid" ] || fail "dconf's service is not on the bus"
+kill -STOP "$dconf_pid"
+status=0
+start=$SECONDS
+XDG_CURRENT_DESKTOP=GNOME "$render" --set-wallpaper 2>"$work/errors" || status=$?
+kill -CONT "$dconf_pid"
+echo "  ended after $((SECONDS - start)) s"
+[ "$status" -eq 1 ] || fail "status $status, not 1"
+[ $((SECONDS - start)) -lt 30 ] || fail "it took $((SECONDS - start)) s"
+grep -qx "corvel-render: Cannot set the desktop background: dconf, the settings service, gave no answer within 20 seconds; the earlier background could not be put back: dconf, the settings service, gave no answer within 20 seconds" "$work/errors" \
+  || fail "the wait that ended is not said: $(cat "$work/errors")"
+# dconf takes the new picture once it goes on: its file stays.
+[ -f "$XDG_DATA_HOME/corvel/wallpaper-1.png" ] || fail "the picture dconf may still store was removed"
 end_bus
 keys_case X-Cinnamon org.Cinnamon org.cinnamon.desktop.background picture-uri uri
 keys_case MATE org.mate.SessionManager org.mate.background picture-filename path
@@ -233,7 +254,7 @@ wait "$render_pid" || status=$?
 cat "$work/errors"
 echo "  ended after $((SECONDS - start)) s"
 [ "$status" -eq 1 ] || fail "status $status, not 1"
-[ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds (its dialog may still be open)" ] \
+[ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds; its dialog, if still open, no longer counts: an answer given there now changes nothing" ] \
   || fail "the bounded wait is not said"
 [ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
 

@@ -12,6 +12,9 @@
 # - A program naming a small pixmap or a window of its own under both
 #   properties (what a setter's freed pixmap number may name once the server
 #   gives its client number out again) keeps running after the next set.
+# - A program that ended our keeper, leaving the properties, and took its
+#   client number, holding a pixmap of the same id and nothing else (what a
+#   closed keeper holds), keeps running after the next set.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 render=$(realpath "$1")
@@ -116,5 +119,12 @@ for resource in 16x16 window; do
   "$rival" check || fail "after the set beside the stranger's $resource resource"
   echo "  $resource: still connected"
 done
+
+step "a program that took a dead keeper's client number, with a pixmap of the same id"
+start_rival slot
+"$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
+stop_rival "the set ended the program that took the keeper's client number"
+"$rival" check || fail "after the set beside the program in the keeper's place"
+echo "  still connected"
 
 echo "PASS"

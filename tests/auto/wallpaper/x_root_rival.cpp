@@ -10,6 +10,12 @@
 //     names a WxH pixmap, or a root-sized window, of its own under both
 //     properties once: what a setter's freed pixmap number names once the
 //     server has given its client number to another program.
+//   x_root_rival slot
+//     what a background's keeper may meet: ends the client of the pixmap
+//     Corvel's own record names (as another program may, leaving the
+//     properties), takes that client's number and makes a root-sized pixmap
+//     of the same id, its only resource; then stays connected as above,
+//     printing "ready" once.
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -17,6 +23,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,46 @@ void publish(xcb_connection_t *c, xcb_window_t root, xcb_atom_t property, xcb_pi
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, property, XCB_ATOM_PIXMAP, 32, 1, &pixmap);
 }
 
+// The pixmap Corvel's own record on the root window names, or 0.
+xcb_pixmap_t ownRecordPixmap(xcb_connection_t *c, xcb_window_t root)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom(c, "_CORVEL_ROOTPMAP_ID"), XCB_ATOM_CARDINAL, 0, 2), nullptr);
+    xcb_pixmap_t result = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 8)
+        result = *static_cast<const xcb_pixmap_t *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return result;
+}
+
+// Ends the client holding resource and returns a new connection that has
+// its client number, closing c; nullptr when none gets it.
+xcb_connection_t *takeClientOf(xcb_connection_t *c, uint32_t resource)
+{
+    xcb_kill_client(c, resource);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    const uint32_t base = resource & ~xcb_get_setup(c)->resource_id_mask;
+    xcb_connection_t *taken = nullptr;
+    std::vector<xcb_connection_t *> others;
+    // A new client gets the lowest free number: those below are held open
+    // until the freed one comes.
+    while (!taken && others.size() < 64) {
+        xcb_connection_t *next = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(next)) {
+            xcb_disconnect(next);
+            break;
+        }
+        if (xcb_get_setup(next)->resource_id_base == base)
+            taken = next;
+        else
+            others.push_back(next);
+    }
+    for (xcb_connection_t *other : others)
+        xcb_disconnect(other);
+    xcb_disconnect(c);
+    return taken;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -66,7 +113,8 @@ int main(int argc, char **argv)
     auto screens = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&screens);
-    const xcb_screen_t &screen = *screens.data;
+    // A copy: "slot" replaces the connection it came with.
+    const xcb_screen_t screen = *screens.data;
     const xcb_atom_t names[] = {atom(c, "_XROOTPMAP_ID"), atom(c, "ESETROOT_PMAP_ID")};
 
     if (mode == "check") {
@@ -89,11 +137,19 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "x_root_rival stranger WxH|window\n");
         return 2;
     }
-    if (mode != "desktop" && mode != "stranger") {
-        std::fprintf(stderr, "usage: x_root_rival check | desktop | stranger WxH|window\n");
+    if (mode != "desktop" && mode != "stranger" && mode != "slot") {
+        std::fprintf(stderr, "usage: x_root_rival check | desktop | stranger WxH|window | slot\n");
         return 2;
     }
-    const uint32_t resource = xcb_generate_id(c);
+    uint32_t resource = xcb_generate_id(c);
+    if (mode == "slot") {
+        resource = ownRecordPixmap(c, screen.root);
+        c = takeClientOf(c, resource);
+        if (!c) {
+            std::fprintf(stderr, "x_root_rival: the client number of 0x%x was not given out again\n", resource);
+            return 2;
+        }
+    }
     if (window)
         xcb_create_window(c, XCB_COPY_FROM_PARENT, resource, screen.root, 0, 0, uint16_t(width), uint16_t(height), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual, 0, nullptr);
@@ -104,7 +160,8 @@ int main(int argc, char **argv)
     bool first = true;
     do {
         if (first || mode == "desktop") {
-            publish(c, screen.root, names[0], resource);
+            if (mode != "slot")
+                publish(c, screen.root, names[0], resource);
             if (mode == "stranger")
                 publish(c, screen.root, names[1], resource);
             std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
