@@ -99,7 +99,7 @@ void SavePngFile(const QString &fileName, int width, int height, const RowSource
     std::vector<png_byte> rgb(pixels.size() * 3);
     AtomicFile file(fileName);
     if (!file.open())
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, file.openError());
 
     PngTarget target{&file, false, {}};
     PngWriter writer;
