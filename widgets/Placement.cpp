@@ -41,8 +41,9 @@ QMargins guessedFrame(const QWidget &window)
 void CentreOnScreen(QWidget &window)
 {
     const QMargins own = frameOf(window);
+    const QMargins guessed = guessedFrame(window);
     const std::optional<QMargins> told = own.isNull() ? FrameToCome(window) : std::nullopt;
-    const QMargins frame = !own.isNull() ? own : told.value_or(guessedFrame(window));
+    const QMargins frame = !own.isNull() ? own : !guessed.isNull() ? guessed : told.value_or(QMargins());
     QRect outer = QRect(QPoint(), window.size()).marginsAdded(frame);
     outer.moveCenter(window.screen()->geometry().center());
     // A window moves by its frame's corner once Qt knows its frame. Before,
