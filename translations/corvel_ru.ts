@@ -221,6 +221,10 @@ Do you want to create it?</source>
         <translation>%1 не существует.
 Создать этот файл?</translation>
     </message>
+    <message>
+        <source>Create File</source>
+        <translation>Создание файла</translation>
+    </message>
 </context>
 <context>
     <name>StartOptions</name>
