@@ -1,6 +1,7 @@
 #include "app/StartOptions.h"
 
 #include "app/DisplayCheck.h"
+#include "platform/StandardOptions.h"
 #include "platform/Translations.h"
 
 #include <QCommandLineParser>
@@ -15,8 +16,8 @@ std::optional<int> RunBeforeWindow(int &argc, char **argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption help = HelpOption();
+    const QCommandLineOption version = VersionOption();
     // Qt's own options that choose where the window goes: with them, whether
     // it can be shown is for Qt to find out. Qt's other options are unknown
     // here, and all of them stay Qt's.
@@ -51,10 +52,7 @@ std::optional<int> RunBeforeWindow(int &argc, char **argv)
                         "every command is in its popup menu (the right mouse button, the context-menu key or "
                         "Shift+F10). The last fill chosen is kept in Corvel.ini. corvel-render paints the same "
                         "pictures from the command line."));
-    described.addOption(
-        QCommandLineOption(help.names(), QCoreApplication::translate("StartOptions", "Shows this help and ends.")));
-    described.addOption(QCommandLineOption(version.names(),
-                                           QCoreApplication::translate("StartOptions", "Shows the version and ends.")));
+    described.addOptions({HelpOption(), VersionOption()});
     out << described.helpText();
     out.flush();
     return out.status() == QTextStream::Ok ? 0 : 1;

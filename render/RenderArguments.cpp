@@ -2,6 +2,7 @@
 
 #include "platform/CssColor.h"
 #include "platform/IniFile.h"
+#include "platform/StandardOptions.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
 #include "settings/TrimSpaces.h"
@@ -122,8 +123,8 @@ void requireReadable(const QString &fileName)
 } // namespace
 
 RenderArguments::RenderArguments()
-    : m_help({QStringLiteral("h"), QStringLiteral("help")}, tr("Shows this help and ends.")),
-      m_version({QStringLiteral("v"), QStringLiteral("version")}, tr("Shows the version and ends.")),
+    : m_help(HelpOption()),
+      m_version(VersionOption()),
       m_settings(QStringLiteral("settings"),
                  tr("Reads the fill from FILE instead of the program's Corvel.ini: the one beside "
                     "it, or in $XDG_CONFIG_HOME/corvel/ when it is installed."),

@@ -110,14 +110,6 @@
         <translation>--settings: %1 больше, чем может быть файл настроек (%2 байт)</translation>
     </message>
     <message>
-        <source>Shows this help and ends.</source>
-        <translation>Показывает эту справку и завершает работу.</translation>
-    </message>
-    <message>
-        <source>Shows the version and ends.</source>
-        <translation>Показывает версию и завершает работу.</translation>
-    </message>
-    <message>
         <source>Reads the fill from FILE instead of the program&apos;s Corvel.ini: the one beside it, or in $XDG_CONFIG_HOME/corvel/ when it is installed.</source>
         <translation>Читает заливку из FILE вместо Corvel.ini программы: того, что лежит рядом с ней, или того, что в $XDG_CONFIG_HOME/corvel/, когда она установлена.</translation>
     </message>
@@ -227,11 +219,7 @@ Do you want to create it?</source>
     </message>
 </context>
 <context>
-    <name>StartOptions</name>
-    <message>
-        <source>Shows a picture filled with a smooth gradient between two colours over its whole window; every command is in its popup menu (the right mouse button, the context-menu key or Shift+F10). The last fill chosen is kept in Corvel.ini. corvel-render paints the same pictures from the command line.</source>
-        <translation>Показывает на всё окно картинку с плавным градиентом между двумя цветами; все команды — в его контекстном меню (правая кнопка мыши, клавиша контекстного меню или Shift+F10). Последняя выбранная заливка хранится в Corvel.ini. corvel-render рисует те же картинки из командной строки.</translation>
-    </message>
+    <name>StandardOptions</name>
     <message>
         <source>Shows this help and ends.</source>
         <translation>Показывает эту справку и завершает работу.</translation>
@@ -239,6 +227,13 @@ Do you want to create it?</source>
     <message>
         <source>Shows the version and ends.</source>
         <translation>Показывает версию и завершает работу.</translation>
+    </message>
+</context>
+<context>
+    <name>StartOptions</name>
+    <message>
+        <source>Shows a picture filled with a smooth gradient between two colours over its whole window; every command is in its popup menu (the right mouse button, the context-menu key or Shift+F10). The last fill chosen is kept in Corvel.ini. corvel-render paints the same pictures from the command line.</source>
+        <translation>Показывает на всё окно картинку с плавным градиентом между двумя цветами; все команды — в его контекстном меню (правая кнопка мыши, клавиша контекстного меню или Shift+F10). Последняя выбранная заливка хранится в Corvel.ini. corvel-render рисует те же картинки из командной строки.</translation>
     </message>
 </context>
 <context>
