@@ -132,8 +132,9 @@ menu_shown() {
 }
 # open_menu: Shift+F10 with no pointer over the window (the seat has none):
 # the menu opens at the window's centre, every time, within the pixel or two
-# of its border. KWin puts the first one at the output's centre instead, half
-# its title bar's height above; that one is only told.
+# of its border. KWin keeps a pointer at the output's centre and tells the
+# window it entered there: the first menu opens at that pointer, which is
+# only told.
 menus_opened=0
 open_menu() {
   local centre=($((X + (WIDTH - 1) / 2)) $((Y + (HEIGHT - 1) / 2))) corner
@@ -145,7 +146,7 @@ open_menu() {
     centre[1] - corner[1] <= 2)); then
     echo "-- Shift+F10: the menu opened at $menu_corner, the window's centre"
   elif [ "$desktop" = kwin ] && ((menus_opened == 1)); then
-    echo "-- Shift+F10: the menu opened at $menu_corner, not at the window's centre ${centre[0]},${centre[1]} (KWin's first)"
+    echo "-- Shift+F10: the menu opened at $menu_corner, at KWin's pointer, not at the window's centre ${centre[0]},${centre[1]}"
   else
     fail "the menu opened at $menu_corner, not at the window's centre ${centre[0]},${centre[1]}"
   fi
