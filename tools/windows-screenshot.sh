@@ -58,7 +58,7 @@ await_window '^Save As$'
 shot save-dialog
 xdotool type --delay 20 picture
 xdotool key Return
-await_window '^Save As$'
+await_window '^Create File$'
 shot create-prompt
 xdotool key Return
 await_window '^Corvel$'
