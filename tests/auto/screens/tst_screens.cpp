@@ -1,5 +1,6 @@
 // The screens as the desktop sees them: sway's outputs from its answer, and
 // the X server's RandR monitors on an X server of the test's own.
+#include "LayoutText.h"
 #include "screens/ScreenLayout.h"
 #include "screens/SwayOutputs.h"
 #include "screens/XScreens.h"
@@ -16,25 +17,6 @@
 Q_DECLARE_METATYPE(std::optional<ScreenLayout>)
 
 namespace {
-
-// A layout as one line, for comparing and for messages: the root's size,
-// then each monitor as NAME=WxH+X+Y, the primary one marked with '*'.
-QString described(const std::optional<ScreenLayout> &layout)
-{
-    if (!layout)
-        return QStringLiteral("none");
-    QStringList parts{QStringLiteral("%1x%2").arg(layout->Root.width()).arg(layout->Root.height())};
-    for (qsizetype i = 0; i < layout->Monitors.size(); ++i) {
-        const ScreenMonitor &monitor = layout->Monitors[i];
-        parts << QStringLiteral("%1%2=%3x%4+%5+%6")
-                     .arg(i == layout->Primary ? QStringLiteral("*") : QString(), monitor.Name)
-                     .arg(monitor.Area.width())
-                     .arg(monitor.Area.height())
-                     .arg(monitor.Area.x())
-                     .arg(monitor.Area.y());
-    }
-    return parts.join(u' ');
-}
 
 // One output of sway's GET_OUTPUTS answer, as sway 1.7 writes it (the
 // fields read, and one that is not).
@@ -111,7 +93,7 @@ void TestScreens::swayOutputs()
 {
     QFETCH(QByteArray, payload);
     QFETCH(QString, layout);
-    QCOMPARE(described(SwayOutputLayout(payload)), layout);
+    QCOMPARE(LayoutText(SwayOutputLayout(payload)), layout);
 }
 
 void TestScreens::randrMonitors_data()
@@ -154,7 +136,7 @@ void TestScreens::randrMonitors()
                  qPrintable(arguments.join(u' ') + QStringLiteral(": ") + QString::fromLocal8Bit(xrandr.readAllStandardError())));
     }
     const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(connection.get())).data;
-    QCOMPARE(described(XScreenLayout(connection.get(), *root)), layout);
+    QCOMPARE(LayoutText(XScreenLayout(connection.get(), *root)), layout);
 }
 
 QTEST_GUILESS_MAIN(TestScreens)
