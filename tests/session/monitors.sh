@@ -115,3 +115,46 @@ monitors_compare_areas() {
     [ "$differing" = 0 ] || { echo "the monitor at $area differs from its picture in $differing pixels" >&2; return 1; }
   done
 }
+
+# monitors_start_gnome_shell: GNOME Shell headless on Wayland with both
+# monitors as virtual ones (Meta-0 and Meta-1, side by side), on a session
+# bus of its own that starts the standard services and a system bus of its
+# own (without one gnome-shell ends at start); HOME and the XDG folders are
+# the session's own, in XSESSION_DIR. Exports WAYLAND_DISPLAY and
+# XDG_RUNTIME_DIR.
+monitors_start_gnome_shell() {
+  [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
+  local folder=$XSESSION_DIR/gnome
+  mkdir -p "$folder/home" "$folder/system-bus"
+  mkdir -m 700 "$folder/runtime"
+  # The services the session bus starts take its environment.
+  export HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" XDG_CONFIG_HOME="$folder/home/.config" \
+    XDG_DATA_HOME="$folder/home/.local/share" XDG_CACHE_HOME="$folder/home/.cache"
+  cat >"$folder/system-bus/bus.conf" <<CONF
+<busconfig>
+  <type>system</type>
+  <listen>unix:dir=$folder/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  exec 8>"$folder/system-bus/address"
+  xsession_spawn dbus-daemon --syslog-only --config-file="$folder/system-bus/bus.conf" --nofork --nopidfile --print-address=8
+  exec 8>&-
+  xsession_wait_until 20 test -s "$folder/system-bus/address" || { echo "the system bus did not start" >&2; return 1; }
+  DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$folder/system-bus/address")
+  export DBUS_SYSTEM_BUS_ADDRESS
+  xsession_start_bus /usr/share/dbus-1/services || return 1
+  export WAYLAND_DISPLAY=gnome-shell-0
+  xsession_spawn gnome-shell --headless --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" --unsafe-mode \
+    --virtual-monitor "$MONITORS_PRIMARY" --virtual-monitor "$MONITORS_SECOND" >"$folder/gnome-shell.log" 2>&1
+  if ! xsession_wait_until 60 grep -q "GNOME Shell started" "$folder/gnome-shell.log"; then
+    echo "gnome-shell did not start:" >&2
+    tail -n 20 "$folder/gnome-shell.log" >&2
+    return 1
+  fi
+}

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The screens as the program measures them, with two monitors of different
 # sizes (tests/session/monitors.sh):
-#   e2e_screens.sh x|sway SCREENS_PROBE
+#   e2e_screens.sh x|sway|gnome SCREENS_PROBE
 # x: on an Xorg server with the dummy driver, RandR's monitors: first one,
 # then a second one added while the server runs, which the next measure
 # sees. sway: the Wayland compositor's outputs (xdg-output's names and
-# places) and sway's own list of them over its IPC, which agree.
+# places) and sway's own list of them over its IPC, which agree. gnome: GNOME
+# Shell's outputs on Wayland, two virtual monitors.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 session=$1
@@ -48,6 +49,12 @@ sway)
   expect_layout wayland "$layout" "${on_sway[@]}"
   step "sway's outputs"
   expect_layout sway "$layout" "${on_sway[@]}"
+  ;;
+gnome)
+  xsession_require gnome-shell dbus-daemon || exit 1
+  monitors_start_gnome_shell || fail "gnome-shell did not start with two monitors"
+  step "the compositor's outputs"
+  expect_layout wayland "$MONITORS_ROOT *Meta-0=${MONITORS_AREAS[0]} Meta-1=${MONITORS_AREAS[1]}"
   ;;
 *)
   fail "no session named $session"
