@@ -130,25 +130,17 @@ monitors_start_gnome_shell() {
   # The services the session bus starts take its environment.
   export HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" XDG_CONFIG_HOME="$folder/home/.config" \
     XDG_DATA_HOME="$folder/home/.local/share" XDG_CACHE_HOME="$folder/home/.cache"
-  cat >"$folder/system-bus/bus.conf" <<CONF
-<busconfig>
-  <type>system</type>
-  <listen>unix:dir=$folder/system-bus</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-  exec 8>"$folder/system-bus/address"
-  xsession_spawn dbus-daemon --syslog-only --config-file="$folder/system-bus/bus.conf" --nofork --nopidfile --print-address=8
-  exec 8>&-
-  xsession_wait_until 20 test -s "$folder/system-bus/address" || { echo "the system bus did not start" >&2; return 1; }
-  DBUS_SYSTEM_BUS_ADDRESS=$(head -n1 "$folder/system-bus/address")
-  export DBUS_SYSTEM_BUS_ADDRESS
   xsession_start_bus /usr/share/dbus-1/services || return 1
+  # The system bus: the session bus's settings with the system's type, in a
+  # folder of its own, starting nothing.
+  sed -e 's|<type>session</type>|<type>system</type>|' -e "s|unix:dir=$XSESSION_DIR/bus|unix:dir=$folder/system-bus|" \
+    -e '/<servicedir>/d' "$XSESSION_DIR/bus/bus.conf" >"$folder/system-bus/bus.conf"
+  local pid
+  { read -r DBUS_SYSTEM_BUS_ADDRESS && read -r pid; } < <(dbus-daemon --syslog-only --fork \
+    --config-file="$folder/system-bus/bus.conf" --print-address=1 --print-pid=1) ||
+    { echo "the system bus did not start" >&2; return 1; }
+  XSESSION_PIDS+=("$pid")
+  export DBUS_SYSTEM_BUS_ADDRESS
   export WAYLAND_DISPLAY=gnome-shell-0
   xsession_spawn gnome-shell --headless --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" --unsafe-mode \
     --virtual-monitor "$MONITORS_PRIMARY" --virtual-monitor "$MONITORS_SECOND" >"$folder/gnome-shell.log" 2>&1
