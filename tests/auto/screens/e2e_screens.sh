@@ -4,7 +4,7 @@
 #   e2e_screens.sh x|sway|gnome SCREENS_PROBE
 # x: on an Xorg server with the dummy driver, RandR's monitors: first one,
 # then a second one added while the server runs, which the next measure
-# sees. sway: the Wayland compositor's outputs (xdg-output's names and
+# sees, and made primary. sway: the Wayland compositor's outputs (xdg-output's names and
 # places) and sway's own list of them over its IPC, which agree. gnome: GNOME
 # Shell's outputs on Wayland, two virtual monitors.
 # Every wait is bounded; every process it starts is ended on the way out.
@@ -37,6 +37,10 @@ x)
   step "a second monitor added"
   monitors_xorg_add_second || fail "the second monitor was not added"
   expect_layout x "$MONITORS_ROOT *DUMMY0=${MONITORS_AREAS[0]} DUMMY1=${MONITORS_AREAS[1]}"
+  step "the second one made primary"
+  xrandr --output DUMMY1 --primary || fail "DUMMY1 was not made primary"
+  # The server lists the primary monitor first.
+  expect_layout x "$MONITORS_ROOT *DUMMY1=${MONITORS_AREAS[1]} DUMMY0=${MONITORS_AREAS[0]}"
   ;;
 sway)
   xsession_require sway swaymsg || exit 1

@@ -6,7 +6,8 @@
 # x: the X root window under openbox on an Xorg server with the dummy
 # driver. With one monitor the root window is the picture at its size; a
 # second monitor added while the server runs gets its own picture from the
-# next set, from corvel-render and from the program's menu (CORVEL).
+# next set, from corvel-render and from the program's menu (CORVEL), and
+# --size screen is the primary one's.
 # sway: two outputs, each with the picture at its own size.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
@@ -33,7 +34,7 @@ render="$bin/corvel-render"
 
 case $session in
 x)
-  xsession_require Xorg xrandr openbox xdotool import compare dbus-daemon || exit 1
+  xsession_require Xorg xrandr openbox xdotool import compare identify dbus-daemon || exit 1
   export XDG_DATA_HOME="$work/data"
   monitors_start_xorg || fail "Xorg did not start"
   monitors_start_wm || fail "openbox did not start"
@@ -52,6 +53,10 @@ x)
   "$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
   import -window root "$work/root.png"
   monitors_compare_areas "$work/root.png" || fail "corvel-render's background"
+  step "--size screen: the primary monitor's"
+  "$render" --size screen "$work/screen.png" || fail "corvel-render --size screen ended with status $?"
+  size=$(identify -format '%wx%h' "$work/screen.png")
+  [ "$size" = "$MONITORS_PRIMARY" ] || fail "--size screen gave $size, not $MONITORS_PRIMARY"
 
   if [ -n "$program" ]; then
     step "the popup menu's item"
