@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <optional>
-
 #include <vector>
 
 // An output of the Wayland compositor of $WAYLAND_DISPLAY, as it announces it.
