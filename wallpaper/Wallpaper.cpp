@@ -1,6 +1,7 @@
 #include "wallpaper/Wallpaper.h"
 
 #include "painter/Picture.h"
+#include "screens/WaylandOutput.h"
 #include "wallpaper/DesktopBus.h"
 #include "wallpaper/GSettingsBackground.h"
 #include "wallpaper/PeerWait.h"
@@ -12,7 +13,6 @@
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/WallpaperFile.h"
 #include "wallpaper/WallpaperPortal.h"
-#include "wallpaper/WaylandOutput.h"
 #include "wallpaper/XDesktopWindows.h"
 #include "wallpaper/XDisplay.h"
 #include "wallpaper/XfceBackground.h"
