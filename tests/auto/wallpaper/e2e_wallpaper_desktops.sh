@@ -27,7 +27,7 @@ render=$(realpath "$2")
 render_module=$(realpath "$3")
 desktop_standin=$(realpath "$4")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 xsession_require Xvfb openbox gdbus gsettings xdotool compare dbus-daemon || exit 1
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Drives a headless Wayland desktop for tools/wayland-walk.sh, through the
+"""Drives a headless Wayland desktop for tests/session/wayland-walk.sh, through the
 compositor's own interfaces on the session bus and Wayland:
 
   wayland_desktop.py keys mutter PIPE         a keyboard, fed through PIPE
