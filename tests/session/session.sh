@@ -7,9 +7,10 @@
 #   xsession_wait_until S CMD... CMD until it succeeds, at most S seconds
 #   xsession_spawn CMD...        a background process, ended by xsession_stop
 #   xsession_start [WxH]         Xvfb with openbox (or XSESSION_WM); DISPLAY
-#   xsession_start_screen [WxH]  Xvfb alone; DISPLAY
+#   xsession_start_screen [WxH [OPTION...]]  Xvfb alone; DISPLAY
 #   xsession_wm_ready            whether a window manager runs on DISPLAY
 #   xsession_start_bus [DIR...]  a private session bus starting DIR's services
+#   xsession_start_system_bus    a private system bus
 #   xsession_start_sway HOME WxH [SCALE]  headless sway as the user nobody
 #   xsession_end_after N         ends what was spawned after the first N
 #   xsession_stop                ends everything spawned, removes its folder
@@ -74,13 +75,14 @@ xsession_start() {
   fi
 }
 
-# xsession_start_screen [WIDTHxHEIGHT]: the virtual screen alone, for a
-# desktop's own window manager; exports DISPLAY.
+# xsession_start_screen [WIDTHxHEIGHT [XVFB_OPTION...]]: the virtual screen
+# alone, for a desktop's own window manager; exports DISPLAY.
 xsession_start_screen() {
   local size=${1:-${XSESSION_SCREEN:-1280x800}}
-  XSESSION_DIR=$(mktemp -d)
+  shift $(($# ? 1 : 0))
+  [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
   exec 7>"$XSESSION_DIR/display"
-  xsession_spawn Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp >"$XSESSION_DIR/xvfb.log" 2>&1
+  xsession_spawn Xvfb -displayfd 7 -screen 0 "${size}x24" -nolisten tcp "$@" >"$XSESSION_DIR/xvfb.log" 2>&1
   exec 7>&-
   if ! xsession_wait_until 20 _xsession_display_ready; then
     echo "Xvfb did not start:" >&2
@@ -98,14 +100,31 @@ xsession_wm_ready() { _xsession_wm_ready; }
 # exports DBUS_SESSION_BUS_ADDRESS. Call after xsession_start*, or alone for
 # a session without an X screen.
 xsession_start_bus() {
-  local folder services=""
+  _xsession_bus session "$@" || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$_xsession_address
+}
+
+# xsession_start_system_bus: a system bus of the session's own that starts
+# nothing, for the shells that need one to start (they ask logind, which
+# they do without when it is absent); exports DBUS_SYSTEM_BUS_ADDRESS.
+xsession_start_system_bus() {
+  _xsession_bus system || return 1
+  export DBUS_SYSTEM_BUS_ADDRESS=$_xsession_address
+}
+
+# _xsession_bus TYPE [SERVICE_FOLDER...]: starts a bus of TYPE (session or
+# system) that lets everyone do everything; sets _xsession_address.
+_xsession_bus() {
+  local type=$1 folder services="" dir
+  shift
   [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
-  mkdir -p "$XSESSION_DIR/bus"
+  dir="$XSESSION_DIR/$type-bus"
+  mkdir -p "$dir"
   for folder; do services+="  <servicedir>$folder</servicedir>"$'\n'; done
-  cat >"$XSESSION_DIR/bus/bus.conf" <<CONF
+  cat >"$dir/bus.conf" <<CONF
 <busconfig>
-  <type>session</type>
-  <listen>unix:dir=$XSESSION_DIR/bus</listen>
+  <type>$type</type>
+  <listen>unix:dir=$dir</listen>
   <auth>EXTERNAL</auth>
 $services  <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -114,15 +133,14 @@ $services  <policy context="default">
   </policy>
 </busconfig>
 CONF
-  exec 8>"$XSESSION_DIR/bus/address"
-  xsession_spawn dbus-daemon --syslog-only --config-file="$XSESSION_DIR/bus/bus.conf" --nofork --nopidfile --print-address=8
+  exec 8>"$dir/address"
+  xsession_spawn dbus-daemon --syslog-only --config-file="$dir/bus.conf" --nofork --nopidfile --print-address=8
   exec 8>&-
-  if ! xsession_wait_until 20 test -s "$XSESSION_DIR/bus/address"; then
+  if ! xsession_wait_until 20 test -s "$dir/address"; then
     echo "dbus-daemon did not start" >&2
     return 1
   fi
-  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$XSESSION_DIR/bus/address")
-  export DBUS_SESSION_BUS_ADDRESS
+  _xsession_address=$(head -n1 "$dir/address")
 }
 
 # xsession_end_after KEPT: ends the processes started through xsession_spawn

@@ -1,0 +1,151 @@
+# The desktop shells of the test session library: each desktop's own Debian
+# components, started headless on a session of session.sh (a screen and
+# buses of the test's own), as the desktop's own session would start them.
+# Source it; it sources session.sh. It offers:
+#   shell_home NAME          a fresh home: HOME, the XDG folders, a runtime
+#                            folder of mode 700; call before shell_start
+#   shell_start DESKTOP [WxH]  starts DESKTOP (one of SHELL_DESKTOPS) on a
+#                            screen of WxH (default 1280x800); exports
+#                            XDG_CURRENT_DESKTOP and the display's variables;
+#                            sets SHELL_PANEL_ROWS, the rows "FIRST LAST" of
+#                            the screen the desktop's panels cover
+#   shell_shot PNG           a picture of the whole screen, as the desktop shows it
+#   shell_on_bus NAME        whether NAME has an owner on the session bus
+#   shell_plasma SCRIPT      Plasma's shell runs SCRIPT; prints its answer
+#   shell_gnome SCRIPT       GNOME Shell evaluates SCRIPT; prints its answer
+# A desktop that does not come up fails with the tail of its log.
+
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
+SHELL_DESKTOPS=(gnome-x11 gnome-wayland plasma-x11 plasma-wayland plasma-wayland-2 cinnamon mate mate-caja budgie
+                lxqt lxde)
+# Debian's Python, with its GIO bindings, also where another comes first in PATH.
+SHELL_DRIVER=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_desktop.py")
+SHELL_PANEL_ROWS=()
+
+shell_home() {
+  export HOME="$work/home-$1"
+  export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
+  export XDG_RUNTIME_DIR="$work/runtime-$1"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+shell_on_bus() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+
+shell_plasma() { "${SHELL_DRIVER[@]}" plasma "$1"; }
+shell_gnome() { "${SHELL_DRIVER[@]}" gnome "$1"; }
+
+_shell_log() { echo "$work/$_shell_desktop.log"; }
+_shell_failed() {
+  echo "$_shell_desktop did not start: $1" >&2
+  tail -n 15 "$(_shell_log)" >&2
+  return 1
+}
+
+shell_start() {
+  _shell_desktop=$1
+  local size=${2:-1280x800}
+  unset WAYLAND_DISPLAY SWAYSOCK SESSION_MANAGER DESKTOP_AUTOSTART_ID
+  export XDG_SESSION_TYPE=x11 LIBGL_ALWAYS_SOFTWARE=1
+  SHELL_PANEL_ROWS=()
+  case $_shell_desktop in
+  gnome-x11 | gnome-wayland) _shell_gnome "$size" ;;
+  plasma-x11) _shell_plasma_x11 "$size" ;;
+  plasma-wayland) _shell_plasma_wayland "$size" 1 ;;
+  plasma-wayland-2) _shell_plasma_wayland "$size" 2 ;;
+  *) echo "no desktop named $_shell_desktop" >&2; return 1 ;;
+  esac
+}
+
+shell_shot() {
+  case $_shell_desktop in
+  gnome-wayland) "${SHELL_DRIVER[@]}" shot gnome "$1" ;;
+  plasma-wayland*) "${SHELL_DRIVER[@]}" shot kwin "$1" ;;
+  *) import -window root "$1" ;;
+  esac
+}
+
+# The X screen and the buses every X11 desktop runs on: the services they
+# start take the environment the buses start with.
+_shell_x11() {
+  xsession_start_screen "$1" -noreset || return 1
+  xsession_start_system_bus || return 1
+  xsession_start_bus /usr/share/dbus-1/services || return 1
+}
+
+_shell_gnome() {
+  local size=$1 log
+  log=$(_shell_log)
+  export XDG_CURRENT_DESKTOP=GNOME
+  if [ "$_shell_desktop" = gnome-x11 ]; then
+    _shell_x11 "$size" || return 1
+    xsession_spawn gnome-shell --x11 --replace --unsafe-mode >"$log" 2>&1
+  else
+    unset DISPLAY
+    export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-gnome
+    xsession_start_system_bus || return 1
+    xsession_start_bus /usr/share/dbus-1/services || return 1
+    xsession_spawn gnome-shell --headless --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
+      --virtual-monitor "$size" --unsafe-mode >"$log" 2>&1
+  fi
+  _shell_gnome_ready() { grep -q 'GNOME Shell started' "$log" && shell_on_bus org.gnome.Shell; }
+  xsession_wait_until 60 _shell_gnome_ready || { _shell_failed "no org.gnome.Shell"; return 1; }
+  # It starts in the overview, and banners would cover the background.
+  gsettings set org.gnome.desktop.notifications show-banners false
+  _shell_gnome_desktop_shown() {
+    shell_gnome 'Main.overview.hide(); Main.overview.visible' 2>/dev/null | grep -qx false
+  }
+  xsession_wait_until 30 _shell_gnome_desktop_shown || { _shell_failed "the overview stays open"; return 1; }
+  SHELL_PANEL_ROWS=("0 31")
+}
+
+# Plasma's shell asks for KDE's session variables.
+_shell_plasma_environment() {
+  export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
+}
+# _shell_plasmashell WxH: Plasma's shell, ready once it answers with its desktops. D-Bus activation
+# leaves a helper that waits for the splash screen: it is ended with the test.
+_shell_plasmashell() {
+  local log
+  log=$(_shell_log)
+  xsession_spawn plasmashell --no-respawn >>"$log" 2>&1
+  _shell_plasma_ready() { [ "$(shell_plasma 'print(desktops().length)' 2>/dev/null)" -ge 1 ] 2>/dev/null; }
+  xsession_wait_until 60 _shell_plasma_ready || { _shell_failed "plasmashell shows no desktop"; return 1; }
+  # The panel along the bottom, 44 rows, and its shadow.
+  SHELL_PANEL_ROWS=("$((${1#*x} - 50)) $((${1#*x} - 1))")
+  local helper
+  for helper in $(pgrep -f '^plasma_waitforname org.kde.KSplash'); do
+    [ "$(ps -o ppid= -p "$helper" | tr -d ' ')" != 1 ] || XSESSION_PIDS+=("$helper")
+  done
+}
+
+_shell_plasma_x11() {
+  _shell_plasma_environment
+  export QT_QPA_PLATFORM=xcb
+  _shell_x11 "$1" || return 1
+  xsession_spawn kwin_x11 >"$(_shell_log)" 2>&1
+  xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
+  _shell_plasmashell "$1"
+}
+
+_shell_plasma_wayland() {
+  local size=$1 outputs=$2
+  _shell_plasma_environment
+  unset DISPLAY
+  export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-kwin QT_QPA_PLATFORM=wayland
+  xsession_start_system_bus || return 1
+  xsession_start_bus /usr/share/dbus-1/services || return 1
+  # The installed binary carries a file capability that a container refuses;
+  # a copy carries none.
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+  KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 xsession_spawn "$work/kwin_wayland" --virtual \
+    --width "${size%x*}" --height "${size#*x}" --output-count "$outputs" --socket "$WAYLAND_DISPLAY" \
+    --no-lockscreen --no-global-shortcuts >"$(_shell_log)" 2>&1
+  _shell_kwin_ready() { [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && shell_on_bus org.kde.KWin; }
+  xsession_wait_until 30 _shell_kwin_ready || { _shell_failed "no KWin"; return 1; }
+  _shell_plasmashell "$1"
+}
