@@ -57,6 +57,9 @@ shell_start() {
   plasma-x11) _shell_plasma_x11 "$size" ;;
   plasma-wayland) _shell_plasma_wayland "$size" 1 ;;
   plasma-wayland-2) _shell_plasma_wayland "$size" 2 ;;
+  cinnamon) _shell_cinnamon "$size" ;;
+  mate) _shell_mate "$size" ;;
+  mate-caja) _shell_mate_caja "$size" ;;
   *) echo "no desktop named $_shell_desktop" >&2; return 1 ;;
   esac
 }
@@ -119,7 +122,8 @@ _shell_plasmashell() {
   SHELL_PANEL_ROWS=("$((${1#*x} - 50)) $((${1#*x} - 1))")
   local helper
   for helper in $(pgrep -f '^plasma_waitforname org.kde.KSplash'); do
-    [ "$(ps -o ppid= -p "$helper" | tr -d ' ')" != 1 ] || XSESSION_PIDS+=("$helper")
+    tr '\0' '\n' <"/proc/$helper/environ" 2>/dev/null | grep -qxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" &&
+      XSESSION_PIDS+=("$helper")
   done
 }
 
@@ -148,4 +152,60 @@ _shell_plasma_wayland() {
   _shell_kwin_ready() { [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && shell_on_bus org.kde.KWin; }
   xsession_wait_until 30 _shell_kwin_ready || { _shell_failed "no KWin"; return 1; }
   _shell_plasmashell "$1"
+}
+
+# A window manager's window over the whole screen that draws the background:
+# the desktop window of a file manager (caja, nemo) or a shell.
+_shell_desktop_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --class "$1" 2>/dev/null); do
+    xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_DESKTOP && return 0
+  done
+  return 1
+}
+
+_shell_cinnamon() {
+  export XDG_CURRENT_DESKTOP=X-Cinnamon XDG_SESSION_DESKTOP=cinnamon DESKTOP_SESSION=cinnamon
+  _shell_x11 "$1" || return 1
+  # nemo's desktop refuses to run as root otherwise.
+  gsettings set org.nemo.preferences treat-root-as-normal true
+  xsession_spawn cinnamon-session --session cinnamon >"$(_shell_log)" 2>&1
+  _shell_cinnamon_ready() { shell_on_bus org.Cinnamon && _shell_desktop_window nemo-desktop; }
+  xsession_wait_until 90 _shell_cinnamon_ready || { _shell_failed "no Cinnamon with nemo's desktop"; return 1; }
+  # The panel along the bottom.
+  SHELL_PANEL_ROWS=("$((${1#*x} - 40)) $((${1#*x} - 1))")
+}
+
+# MATE's session, with caja started by the test: under mate-session it
+# respawns in a tight loop here.
+_shell_mate() {
+  export XDG_CURRENT_DESKTOP=MATE XDG_SESSION_DESKTOP=mate DESKTOP_SESSION=mate
+  _shell_x11 "$1" || return 1
+  gsettings set org.mate.session.required-components filemanager ''
+  xsession_spawn mate-session >"$(_shell_log)" 2>&1
+  xsession_wait_until 60 shell_on_bus org.gnome.SessionManager || { _shell_failed "no mate-session"; return 1; }
+  xsession_wait_until 60 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
+  _shell_caja
+  # The panels along the top and the bottom.
+  SHELL_PANEL_ROWS=("0 25" "$((${1#*x} - 24)) $((${1#*x} - 1))")
+}
+
+# marco and caja's desktop alone, without MATE's session manager.
+_shell_mate_caja() {
+  export XDG_CURRENT_DESKTOP=MATE
+  _shell_x11 "$1" || return 1
+  xsession_spawn marco >"$(_shell_log)" 2>&1
+  xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
+  _shell_caja
+}
+
+# caja's desktop, its icons off: they would cover the background.
+_shell_caja() {
+  local icon
+  for icon in computer-icon-visible home-icon-visible network-icon-visible trash-icon-visible volumes-visible; do
+    gsettings set org.mate.caja.desktop "$icon" false
+  done
+  xsession_spawn caja -n --force-desktop >>"$(_shell_log)" 2>&1
+  _shell_caja_ready() { _shell_desktop_window caja; }
+  xsession_wait_until 60 _shell_caja_ready || { _shell_failed "no desktop window of caja"; return 1; }
 }

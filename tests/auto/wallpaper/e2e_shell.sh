@@ -255,6 +255,19 @@ plasma_activities() {
   plasma_names_file
 }
 
+# --- Cinnamon, MATE: their own keys.
+# gsettings_desktop DESKTOP SCHEMA KEY FORM: the CLI and the menu each show
+# the fill and leave KEY naming the background's file.
+gsettings_desktop() {
+  shell_start "$1" || fail "the shell did not start"
+  set_from_cli
+  screen_shows --settings "$settings"
+  keys_name_file "$2" "$3" "$4"
+  set_from_menu
+  screen_shows_program_picture
+  keys_name_file "$2" "$3" "$4"
+}
+
 case $case in
 gnome-x11-keys) no_portal; gnome_keys gnome-x11 ;;
 gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); fuzz=2%; gnome_keys gnome-wayland ;;
@@ -265,6 +278,9 @@ plasma-x11) plasma plasma-x11 ;;
 plasma-x11-activities) plasma_activities ;;
 plasma-wayland) size_option=(--size "${width}x${height}"); plasma plasma-wayland ;;
 plasma-wayland-2) size_option=(--size "${width}x${height}"); outputs=2; plasma plasma-wayland-2 ;;
+cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri uri ;;
+mate) gsettings_desktop mate org.mate.background picture-filename path ;;
+mate-caja) gsettings_desktop mate-caja org.mate.background picture-filename path ;;
 *) fail "no case named $case" ;;
 esac
 echo "PASS"
