@@ -60,6 +60,7 @@ shell_start() {
   cinnamon) _shell_cinnamon "$size" ;;
   mate) _shell_mate "$size" ;;
   mate-caja) _shell_mate_caja "$size" ;;
+  budgie) _shell_budgie "$size" ;;
   *) echo "no desktop named $_shell_desktop" >&2; return 1 ;;
   esac
 }
@@ -164,6 +165,9 @@ _shell_desktop_window() {
   return 1
 }
 
+# Whether a window of the class $1 is shown.
+_shell_panel() { [ -n "$(xdotool search --onlyvisible --class "$1" 2>/dev/null)" ]; }
+
 _shell_cinnamon() {
   export XDG_CURRENT_DESKTOP=X-Cinnamon XDG_SESSION_DESKTOP=cinnamon DESKTOP_SESSION=cinnamon
   _shell_x11 "$1" || return 1
@@ -208,4 +212,23 @@ _shell_caja() {
   xsession_spawn caja -n --force-desktop >>"$(_shell_log)" 2>&1
   _shell_caja_ready() { _shell_desktop_window caja; }
   xsession_wait_until 60 _shell_caja_ready || { _shell_failed "no desktop window of caja"; return 1; }
+}
+
+# Budgie's session (gnome-session with Budgie's components). Two of them fail
+# here: USB protection's daemon crashes, and the polkit agent finds no
+# system's authority; gnome-session would show its failure screen. The first
+# is hidden, the second stands in a client that only registers.
+_shell_budgie() {
+  export XDG_CURRENT_DESKTOP=Budgie:GNOME XDG_SESSION_DESKTOP=budgie-desktop DESKTOP_SESSION=budgie-desktop
+  mkdir -p "$XDG_CONFIG_HOME/autostart" "$XDG_DATA_HOME/applications"
+  printf '[Desktop Entry]\nType=Application\nName=USB protection\nHidden=true\n' \
+    >"$XDG_CONFIG_HOME/autostart/org.gnome.SettingsDaemon.UsbProtection.desktop"
+  printf '[Desktop Entry]\nType=Application\nName=Polkit\nExec=%s session-client budgie-polkit\nX-GNOME-AutoRestart=false\n' \
+    "${SHELL_DRIVER[*]}" >"$XDG_DATA_HOME/applications/org.buddiesofbudgie.BudgiePolkit.desktop"
+  _shell_x11 "$1" || return 1
+  xsession_spawn budgie-desktop >"$(_shell_log)" 2>&1
+  _shell_budgie_ready() { shell_on_bus org.gnome.SessionManager && xsession_wm_ready && _shell_panel budgie-panel; }
+  xsession_wait_until 90 _shell_budgie_ready || { _shell_failed "no budgie-wm in gnome-session"; return 1; }
+  # The panel along the bottom, and its shadow.
+  SHELL_PANEL_ROWS=("$((${1#*x} - 41)) $((${1#*x} - 1))")
 }

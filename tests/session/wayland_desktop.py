@@ -9,6 +9,8 @@ session bus and Wayland:
   wayland_desktop.py frame PNG                where the framed picture is
   wayland_desktop.py plasma SCRIPT            Plasma's shell runs SCRIPT; prints its answer
   wayland_desktop.py gnome SCRIPT             GNOME Shell evaluates SCRIPT; prints its answer
+  wayland_desktop.py session-client APP_ID    a client of GNOME's session manager that does
+                                              nothing else, for a component that fails here
 
 keys reads lines of words from PIPE: a key name (see KEYS), several joined by "+"
 pressed together (shift+F10), or a lower-case letter; it keeps one keyboard
@@ -180,6 +182,15 @@ def gnome(script):
     print(answer)
 
 
+def session_client(app_id):
+    # gnome-session waits for each component it starts to register, under
+    # the id it gave it.
+    from gi.repository import GLib
+    call(session_bus(), 'org.gnome.SessionManager', '/org/gnome/SessionManager', 'org.gnome.SessionManager',
+         'RegisterClient', GLib.Variant('(ss)', (app_id, os.environ.get('DESKTOP_AUTOSTART_ID', ''))))
+    GLib.MainLoop().run()
+
+
 def frame(png):
     from PIL import Image
     image = Image.open(png).convert('RGB')
@@ -214,6 +225,8 @@ def main():
         {'mutter': mutter_shot, 'kwin': kwin_shot, 'gnome': gnome_shot}[args[0]](args[1])
     elif command == 'frame':
         frame(args[0])
+    elif command == 'session-client':
+        session_client(args[0])
     elif command in ('plasma', 'gnome'):
         {'plasma': plasma, 'gnome': gnome}[command](args[0])
     else:

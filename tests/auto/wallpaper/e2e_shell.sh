@@ -268,6 +268,15 @@ gsettings_desktop() {
   keys_name_file "$2" "$3" "$4"
 }
 
+# Budgie with GNOME's portal backend installed and allowed: the backend is
+# made for GNOME, whose keys it writes as budgie-wm does not read them.
+budgie_portal() {
+  shell_start budgie || fail "the shell did not start"
+  store_set yes
+  set_from_cli
+  screen_shows --settings "$settings"
+}
+
 case $case in
 gnome-x11-keys) no_portal; gnome_keys gnome-x11 ;;
 gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); fuzz=2%; gnome_keys gnome-wayland ;;
@@ -281,6 +290,8 @@ plasma-wayland-2) size_option=(--size "${width}x${height}"); outputs=2; plasma p
 cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri uri ;;
 mate) gsettings_desktop mate org.mate.background picture-filename path ;;
 mate-caja) gsettings_desktop mate-caja org.mate.background picture-filename path ;;
+budgie) no_portal; gsettings_desktop budgie org.gnome.desktop.background picture-uri uri ;;
+budgie-portal) budgie_portal ;;
 *) fail "no case named $case" ;;
 esac
 echo "PASS"
