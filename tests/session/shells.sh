@@ -11,6 +11,7 @@
 #                            the screen the desktop's panels cover
 #   shell_shot PNG           a picture of the whole screen, as the desktop shows it
 #   shell_on_bus NAME        whether NAME has an owner on the session bus
+#   shell_restart_file_manager  LXQt's or LXDE's desktop ended and started again
 #   shell_plasma SCRIPT      Plasma's shell runs SCRIPT; prints its answer
 #   shell_gnome SCRIPT       GNOME Shell evaluates SCRIPT; prints its answer
 # A desktop that does not come up fails with the tail of its log.
@@ -61,6 +62,8 @@ shell_start() {
   mate) _shell_mate "$size" ;;
   mate-caja) _shell_mate_caja "$size" ;;
   budgie) _shell_budgie "$size" ;;
+  lxqt) _shell_pcmanfm "$size" LXQt pcmanfm-qt --desktop --profile=lxqt ;;
+  lxde) _shell_pcmanfm "$size" LXDE pcmanfm --desktop ;;
   *) echo "no desktop named $_shell_desktop" >&2; return 1 ;;
   esac
 }
@@ -231,4 +234,31 @@ _shell_budgie() {
   xsession_wait_until 90 _shell_budgie_ready || { _shell_failed "no budgie-wm in gnome-session"; return 1; }
   # The panel along the bottom, and its shadow.
   SHELL_PANEL_ROWS=("$((${1#*x} - 41)) $((${1#*x} - 1))")
+}
+
+# _shell_pcmanfm WxH DESKTOP COMMAND...: openbox and the file manager's
+# desktop window, which draws the background. LXQt's profile comes from
+# /usr/share, where it fills the screen (a fresh default one shows no picture).
+_shell_pcmanfm() {
+  export XDG_CURRENT_DESKTOP=$2 XDG_CONFIG_DIRS=/etc/xdg:/usr/share QT_QPA_PLATFORM=xcb
+  _shell_x11 "$1" || return 1
+  xsession_spawn openbox --sm-disable >"$(_shell_log)" 2>&1
+  xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
+  _shell_file_manager=("${@:3}")
+  _shell_file_manager_start
+}
+_shell_file_manager_start() {
+  xsession_spawn "${_shell_file_manager[@]}" >>"$(_shell_log)" 2>&1
+  _shell_file_manager_pid=${XSESSION_PIDS[-1]}
+  xsession_wait_until 30 _shell_desktop_window "${_shell_file_manager[0]}" ||
+    { _shell_failed "no desktop window of ${_shell_file_manager[0]}"; return 1; }
+}
+
+# shell_restart_file_manager: ends the file manager that draws LXQt's or
+# LXDE's desktop and starts it again.
+shell_restart_file_manager() {
+  kill "$_shell_file_manager_pid"
+  xsession_wait_until 10 _xsession_ended "$_shell_file_manager_pid" || kill -KILL "$_shell_file_manager_pid"
+  wait "$_shell_file_manager_pid" 2>/dev/null || true
+  _shell_file_manager_start
 }

@@ -188,9 +188,15 @@ gnome_portal() {
   local status=0
   "$render" --set-wallpaper "${size_option[@]}" --kind 4 2>"$work/errors" || status=$?
   [ "$status" -eq 1 ] || fail "status $status, not 1"
-  grep -q "^corvel-render: Cannot set the desktop background: the desktop refused" "$work/errors" ||
+  grep -q "^corvel-render: Cannot set the desktop background: the desktop refused, and it keeps refusing every program until allowed again: gdbus call " "$work/errors" ||
     fail "the refusal is not said: $(cat "$work/errors")"
+  [ "$(find "$XDG_DATA_HOME/corvel" -name '*.png' | wc -l)" -eq 1 ] || fail "the refused picture was left behind"
   screen_shows --settings "$settings"
+  step "the command the refusal gives allows it again"
+  eval "$(sed -n 's/.*allowed again: //p' "$work/errors")" >/dev/null
+  if gdbus call "${store[@]}" --method org.freedesktop.impl.portal.PermissionStore.Lookup wallpaper wallpaper >/dev/null 2>&1; then
+    fail "the refusal is still stored after the given command"
+  fi
 }
 # The access dialog left open: the frontend stops listening after 25 s, so
 # the CLI and the program's box end within 40 s.
@@ -277,6 +283,22 @@ budgie_portal() {
   screen_shows --settings "$settings"
 }
 
+# --- LXQt and LXDE: the file manager's desktop, which keeps the picture's
+# name in its own settings and shows it again after it restarts.
+pcmanfm_desktop() {
+  local desktop=$1 config=$2
+  shell_start "$desktop" || fail "the shell did not start"
+  set_from_cli
+  screen_shows --settings "$settings"
+  grep -qF "$(background_file)" "$config" || fail "$config does not name the background's file"
+  step "the file manager restarted"
+  shell_restart_file_manager || fail "the file manager did not start again"
+  screen_shows --settings "$settings"
+  set_from_menu
+  screen_shows_program_picture
+  grep -qF "$(background_file)" "$config" || fail "$config does not name the background's file"
+}
+
 case $case in
 gnome-x11-keys) no_portal; gnome_keys gnome-x11 ;;
 gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); fuzz=2%; gnome_keys gnome-wayland ;;
@@ -292,6 +314,8 @@ mate) gsettings_desktop mate org.mate.background picture-filename path ;;
 mate-caja) gsettings_desktop mate-caja org.mate.background picture-filename path ;;
 budgie) no_portal; gsettings_desktop budgie org.gnome.desktop.background picture-uri uri ;;
 budgie-portal) budgie_portal ;;
+lxqt) pcmanfm_desktop lxqt "$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf" ;;
+lxde) pcmanfm_desktop lxde "$XDG_CONFIG_HOME/pcmanfm/default/desktop-items-0.conf" ;;
 *) fail "no case named $case" ;;
 esac
 echo "PASS"
