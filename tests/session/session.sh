@@ -134,7 +134,10 @@ $services  <policy context="default">
 </busconfig>
 CONF
   exec 8>"$dir/address"
-  xsession_spawn dbus-daemon --syslog-only --config-file="$dir/bus.conf" --nofork --nopidfile --print-address=8
+  # The services it starts write where it does: not to the test's output,
+  # which ctest reads until every writer has gone, and some outlive the bus.
+  xsession_spawn dbus-daemon --syslog-only --config-file="$dir/bus.conf" --nofork --nopidfile --print-address=8 \
+    >"$dir/services.log" 2>&1
   exec 8>&-
   if ! xsession_wait_until 20 test -s "$dir/address"; then
     echo "dbus-daemon did not start" >&2
@@ -157,12 +160,32 @@ xsession_end_after() {
   XSESSION_PIDS=("${XSESSION_PIDS[@]:0:kept}")
 }
 
-# Ends every process started through xsession_spawn, newest first, and
-# removes the session's temporary folder.
+# Ends every process started through xsession_spawn, newest first, then
+# what the session's buses started (a desktop's services, which may outlive
+# them), and removes the session's temporary folder.
 xsession_stop() {
   xsession_end_after 0
+  [ -z "$XSESSION_DIR" ] || _xsession_end_bus_clients
   [ -z "$XSESSION_DIR" ] || rm -rf "$XSESSION_DIR"
   XSESSION_DIR=""
+}
+
+# Ends, by their ids, the processes other than this script whose session or
+# system bus is one of the session's.
+_xsession_end_bus_clients() {
+  local environ pid pids=()
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" != $$ ] || continue
+    tr '\0' '\n' <"$environ" 2>/dev/null | grep -qE "^DBUS_(SESSION|SYSTEM)_BUS_ADDRESS=unix:path=$XSESSION_DIR/" &&
+      pids+=("$pid")
+  done
+  ((${#pids[@]})) || return 0
+  kill "${pids[@]}" 2>/dev/null || true
+  for pid in "${pids[@]}"; do
+    xsession_wait_until 5 _xsession_ended "$pid" || kill -KILL "$pid" 2>/dev/null || true
+  done
 }
 
 # xsession_start_sway HOME WIDTHxHEIGHT [SCALE]: a headless sway with one

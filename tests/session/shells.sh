@@ -11,7 +11,9 @@
 #                            the screen the desktop's panels cover
 #   shell_shot PNG           a picture of the whole screen, as the desktop shows it
 #   shell_on_bus NAME        whether NAME has an owner on the session bus
-#   shell_restart_file_manager  LXQt's or LXDE's desktop ended and started again
+#   shell_restart_drawer     the process that draws the background (Plasma's
+#                            shell, LXQt's or LXDE's file manager) ended
+#                            and started again, ready
 #   shell_plasma SCRIPT      Plasma's shell runs SCRIPT; prints its answer
 #   shell_gnome SCRIPT       GNOME Shell evaluates SCRIPT; prints its answer
 # A desktop that does not come up fails with the tail of its log.
@@ -114,22 +116,16 @@ _shell_gnome() {
 _shell_plasma_environment() {
   export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5
 }
-# _shell_plasmashell WxH: Plasma's shell, ready once it answers with its desktops. D-Bus activation
-# leaves a helper that waits for the splash screen: it is ended with the test.
+# _shell_plasmashell WxH: Plasma's shell, ready once it answers with its
+# desktops.
 _shell_plasmashell() {
-  local log
-  log=$(_shell_log)
-  xsession_spawn plasmashell --no-respawn >>"$log" 2>&1
-  _shell_plasma_ready() { [ "$(shell_plasma 'print(desktops().length)' 2>/dev/null)" -ge 1 ] 2>/dev/null; }
-  xsession_wait_until 60 _shell_plasma_ready || { _shell_failed "plasmashell shows no desktop"; return 1; }
+  _shell_drawer=(plasmashell --no-respawn)
+  _shell_drawer_ready=_shell_plasma_ready
+  _shell_drawer_start || return 1
   # The panel along the bottom, 44 rows, and its shadow.
   SHELL_PANEL_ROWS=("$((${1#*x} - 50)) $((${1#*x} - 1))")
-  local helper
-  for helper in $(pgrep -f '^plasma_waitforname org.kde.KSplash'); do
-    tr '\0' '\n' <"/proc/$helper/environ" 2>/dev/null | grep -qxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" &&
-      XSESSION_PIDS+=("$helper")
-  done
 }
+_shell_plasma_ready() { [ "$(shell_plasma 'print(desktops().length)' 2>/dev/null)" -ge 1 ] 2>/dev/null; }
 
 _shell_plasma_x11() {
   _shell_plasma_environment
@@ -244,21 +240,21 @@ _shell_pcmanfm() {
   _shell_x11 "$1" || return 1
   xsession_spawn openbox --sm-disable >"$(_shell_log)" 2>&1
   xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
-  _shell_file_manager=("${@:3}")
-  _shell_file_manager_start
-}
-_shell_file_manager_start() {
-  xsession_spawn "${_shell_file_manager[@]}" >>"$(_shell_log)" 2>&1
-  _shell_file_manager_pid=${XSESSION_PIDS[-1]}
-  xsession_wait_until 30 _shell_desktop_window "${_shell_file_manager[0]}" ||
-    { _shell_failed "no desktop window of ${_shell_file_manager[0]}"; return 1; }
+  _shell_drawer=("${@:3}")
+  _shell_drawer_ready="_shell_desktop_window $3"
+  _shell_drawer_start
 }
 
-# shell_restart_file_manager: ends the file manager that draws LXQt's or
-# LXDE's desktop and starts it again.
-shell_restart_file_manager() {
-  kill "$_shell_file_manager_pid"
-  xsession_wait_until 10 _xsession_ended "$_shell_file_manager_pid" || kill -KILL "$_shell_file_manager_pid"
-  wait "$_shell_file_manager_pid" 2>/dev/null || true
-  _shell_file_manager_start
+# Starts the process in _shell_drawer and waits until _shell_drawer_ready.
+_shell_drawer_start() {
+  xsession_spawn "${_shell_drawer[@]}" >>"$(_shell_log)" 2>&1
+  _shell_drawer_pid=${XSESSION_PIDS[-1]}
+  xsession_wait_until 60 $_shell_drawer_ready || { _shell_failed "${_shell_drawer[0]} is not ready"; return 1; }
+}
+
+shell_restart_drawer() {
+  kill "$_shell_drawer_pid"
+  xsession_wait_until 10 _xsession_ended "$_shell_drawer_pid" || kill -KILL "$_shell_drawer_pid"
+  wait "$_shell_drawer_pid" 2>/dev/null || true
+  _shell_drawer_start
 }

@@ -198,8 +198,27 @@ gnome_portal() {
     fail "the refusal is still stored after the given command"
   fi
 }
-# The access dialog left open: the frontend stops listening after 25 s, so
-# the CLI and the program's box end within 40 s.
+# GNOME Shell's access dialog: whether one is shown; closing every one.
+access_dialogs='Main.layoutManager.modalDialogGroup.get_children().filter(d => d.constructor.name == "AccessDialog" && d.visible)'
+access_dialog_open() { [ "$(shell_gnome "$access_dialogs.length > 0" 2>/dev/null)" = true ]; }
+close_access_dialogs() { shell_gnome "$access_dialogs.forEach(d => d.close())" >/dev/null; }
+# The access dialog left open, the wait shortened: the bounded wait's message,
+# nothing left behind.
+gnome_portal_wait() {
+  shell_start gnome-x11 || fail "the shell did not start"
+  step "corvel-render, the dialog left open, a wait of 5 s"
+  local status=0
+  CORVEL_PORTAL_WAIT=5 "$render" --set-wallpaper 2>"$work/errors" &
+  local render_pid=$!
+  xsession_wait_until 5 access_dialog_open || fail "GNOME Shell showed no access dialog"
+  wait "$render_pid" || status=$?
+  [ "$status" -eq 1 ] || fail "status $status, not 1"
+  [ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds (its dialog may still be open)" ] ||
+    fail "the bounded wait is not said: $(cat "$work/errors")"
+  [ -z "$(find "$XDG_DATA_HOME" -name '*.png')" ] || fail "a picture was left behind"
+}
+# The access dialog left open, the wait as it is: the frontend stops
+# listening after 25 s, so the CLI and the program's box end within 40 s.
 gnome_portal_open() {
   shell_start gnome-x11 || fail "the shell did not start"
   step "corvel-render, the dialog left open"
@@ -209,6 +228,9 @@ gnome_portal_open() {
   ((SECONDS - start <= 40)) || fail "corvel-render waited $((SECONDS - start)) s for a dialog nobody listens to"
   [ "$status" -eq 1 ] || fail "status $status, not 1"
   step "the program, the dialog left open"
+  # The shell keeps the dialog up, and its modal grab, after the frontend
+  # gave up on it.
+  close_access_dialogs
   xsession_run_corvel "$work/bin" QT_QPA_PLATFORM=xcb || fail "the program did not start"
   start=$SECONDS
   xsession_choose_from_menu "$main" wallpaper || fail "the popup menu did not open"
@@ -292,11 +314,43 @@ pcmanfm_desktop() {
   screen_shows --settings "$settings"
   grep -qF "$(background_file)" "$config" || fail "$config does not name the background's file"
   step "the file manager restarted"
-  shell_restart_file_manager || fail "the file manager did not start again"
+  shell_restart_drawer || fail "the file manager did not start again"
   screen_shows --settings "$settings"
   set_from_menu
   screen_shows_program_picture
   grep -qF "$(background_file)" "$config" || fail "$config does not name the background's file"
+}
+
+# The image locked by a kiosk entry (Image[$i]) in the shell's settings: an
+# honest failure, the locked picture still on screen and its file there.
+plasma_locked() {
+  shell_start plasma-x11 || fail "the shell did not start"
+  local locked="$work/locked.png" appletsrc="$XDG_CONFIG_HOME/plasma-org.kde.plasma.desktop-appletsrc"
+  "$render" --top clLime --bottom clNavy --kind 0 --size "${width}x${height}" "$locked"
+  step "the image locked"
+  shell_plasma "var all = desktops(); for (var i = 0; i < all.length; ++i) {
+    all[i].wallpaperPlugin = 'org.kde.image';
+    all[i].currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];
+    all[i].writeConfig('Image', 'file://$locked'); }" >/dev/null
+  screen_shows_picture "$locked"
+  # The shell writes its settings as it ends; the lock goes in after.
+  kill "$_shell_drawer_pid"
+  xsession_wait_until 10 _xsession_ended "$_shell_drawer_pid" || fail "Plasma's shell did not end"
+  grep -q "^Image=file://$locked\$" "$appletsrc" || fail "$appletsrc does not name the locked image"
+  sed -i "s|^Image=file://$locked\$|Image[\$i]=file://$locked|" "$appletsrc"
+  _shell_drawer_start || fail "Plasma's shell did not start again"
+  screen_shows_picture "$locked"
+  step "corvel-render --set-wallpaper: refused"
+  local status=0
+  "$render" --set-wallpaper 2>"$work/errors" || status=$?
+  echo "  status $status: $(cat "$work/errors")"
+  [ "$status" -eq 1 ] || fail "status $status, not 1"
+  sleep 2
+  screen_shows_picture "$locked"
+  local image
+  while read -r image; do
+    [ -z "$image" ] || [ -e "${image#file://}" ] || fail "a desktop names $image, which does not exist"
+  done < <(plasma_images)
 }
 
 case $case in
@@ -304,9 +358,11 @@ gnome-x11-keys) no_portal; gnome_keys gnome-x11 ;;
 gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); fuzz=2%; gnome_keys gnome-wayland ;;
 gnome-x11-portal) gnome_portal gnome-x11 ;;
 gnome-wayland-portal) size_option=(--size "${width}x${height}"); fuzz=2%; gnome_portal gnome-wayland ;;
+gnome-x11-portal-wait) gnome_portal_wait ;;
 gnome-x11-portal-open) gnome_portal_open ;;
 plasma-x11) plasma plasma-x11 ;;
 plasma-x11-activities) plasma_activities ;;
+plasma-x11-locked) plasma_locked ;;
 plasma-wayland) size_option=(--size "${width}x${height}"); plasma plasma-wayland ;;
 plasma-wayland-2) size_option=(--size "${width}x${height}"); outputs=2; plasma plasma-wayland-2 ;;
 cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri uri ;;
