@@ -49,10 +49,6 @@ fail() {
 
 # outputs: how many outputs side by side the screen has, each width x height.
 outputs=1
-# fuzz: how far a pixel of the screen may be from the picture's (compare's
-# -fuzz); the compositors that scale the background through the GPU's
-# texture path round a level or two.
-fuzz=0
 # The set's own options: on Wayland outside sway the size is given.
 size_option=()
 
@@ -72,7 +68,7 @@ differing=""
 screen_matches() {
   shell_shot "$work/screen.png" 2>/dev/null || return 1
   blank "$work/screen.png" "$work/screen-blanked.png"
-  differing=$(compare -metric AE -fuzz "$fuzz" "$work/screen-blanked.png" "$work/expected.png" null: 2>&1) || true
+  differing=$(compare -metric AE "$work/screen-blanked.png" "$work/expected.png" null: 2>&1) || true
   [ "$differing" = 0 ]
 }
 screen_shows() {
@@ -355,9 +351,9 @@ plasma_locked() {
 
 case $case in
 gnome-x11-keys) no_portal; gnome_keys gnome-x11 ;;
-gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); fuzz=2%; gnome_keys gnome-wayland ;;
+gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); gnome_keys gnome-wayland ;;
 gnome-x11-portal) gnome_portal gnome-x11 ;;
-gnome-wayland-portal) size_option=(--size "${width}x${height}"); fuzz=2%; gnome_portal gnome-wayland ;;
+gnome-wayland-portal) size_option=(--size "${width}x${height}"); gnome_portal gnome-wayland ;;
 gnome-x11-portal-wait) gnome_portal_wait ;;
 gnome-x11-portal-open) gnome_portal_open ;;
 plasma-x11) plasma plasma-x11 ;;
