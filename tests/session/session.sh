@@ -8,10 +8,11 @@
 #   xsession_spawn CMD...        a background process, ended by xsession_stop
 #   xsession_start [WxH]         Xvfb with openbox (or XSESSION_WM); DISPLAY
 #   xsession_start_screen [WxH [OPTION...]]  Xvfb alone; DISPLAY
+#   xsession_start_monitors WxH...  Xorg with a dummy output per monitor; DISPLAY
 #   xsession_wm_ready            whether a window manager runs on DISPLAY
 #   xsession_start_bus [DIR...]  a private session bus starting DIR's services
 #   xsession_start_system_bus    a private system bus
-#   xsession_start_sway HOME WxH [SCALE]  headless sway as the user nobody
+#   xsession_start_sway HOME WxH[,WxH...] [SCALE]  headless sway as the user nobody
 #   xsession_end_after N         ends what was spawned after the first N
 #   xsession_stop                ends everything spawned, removes its folder
 #   xsession_require TOOL...     fails naming the first TOOL not installed
@@ -94,6 +95,68 @@ xsession_start_screen() {
 
 # Whether a window manager runs on the display.
 xsession_wm_ready() { _xsession_wm_ready; }
+
+# xsession_start_monitors WxH...: an X server whose RandR outputs are those
+# monitors, left to right from the first, which is primary, top-aligned:
+# Xorg with its dummy video driver (Xvfb's RandR monitors are not seen by
+# xfdesktop or the shells). Exports DISPLAY.
+xsession_start_monitors() {
+  local size width=0 height=0 i
+  for size; do
+    width=$((width + ${size%x*}))
+    ((${size#*x} <= height)) || height=${size#*x}
+  done
+  [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
+  cat >"$XSESSION_DIR/xorg.conf" <<CONF
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual $width $height
+  EndSubSection
+EndSection
+CONF
+  exec 7>"$XSESSION_DIR/display"
+  xsession_spawn Xorg -displayfd 7 -noreset -nolisten tcp -novtswitch -sharevts -config "$XSESSION_DIR/xorg.conf" \
+    -logfile "$XSESSION_DIR/xorg.log" >"$XSESSION_DIR/xorg.out" 2>&1
+  exec 7>&-
+  if ! xsession_wait_until 20 _xsession_display_ready; then
+    echo "Xorg did not start:" >&2
+    tail -n 5 "$XSESSION_DIR/xorg.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+  local outputs=() x=0
+  for ((i = 1; i < $#; i++)); do xrandr --addmode "DUMMY$i" "${@:i+1:1}" || return 1; done
+  i=0
+  for size; do
+    outputs+=(--output "DUMMY$i" --mode "$size" --pos "${x}x0")
+    ((i > 0)) || outputs+=(--primary)
+    x=$((x + ${size%x*}))
+    i=$((i + 1))
+  done
+  xrandr --fb "${width}x${height}" "${outputs[@]}" || return 1
+  # The outputs show as connected from the next query on.
+  xrandr >/dev/null
+}
 
 # xsession_start_bus [SERVICE_FOLDER...]: a session bus of the session's own
 # that starts only the services in the given folders (none: nothing);
@@ -178,7 +241,7 @@ _xsession_end_bus_clients() {
     pid=${environ#/proc/}
     pid=${pid%/environ}
     [ "$pid" != $$ ] || continue
-    tr '\0' '\n' <"$environ" 2>/dev/null | grep -qE "^DBUS_(SESSION|SYSTEM)_BUS_ADDRESS=unix:path=$XSESSION_DIR/" &&
+    tr '\0' '\n' 2>/dev/null <"$environ" | grep -qE "^DBUS_(SESSION|SYSTEM)_BUS_ADDRESS=unix:path=$XSESSION_DIR/" &&
       pids+=("$pid")
   done
   ((${#pids[@]})) || return 0
@@ -188,8 +251,8 @@ _xsession_end_bus_clients() {
   done
 }
 
-# xsession_start_sway HOME WIDTHxHEIGHT [SCALE]: a headless sway with one
-# output, run as the user nobody (sway refuses to run as root), with HOME as
+# xsession_start_sway HOME WIDTHxHEIGHT[,WIDTHxHEIGHT...] [SCALE]: a headless
+# sway with one output of each size, left to right, run as the user nobody (sway refuses to run as root), with HOME as
 # that user's home (made theirs) and a runtime folder of its own in $work.
 # Sets SWAY_RUNTIME, the array as_user (the prefix that runs a command as
 # that user, with the sanitizers' options and a copy of their suppressions
@@ -208,13 +271,19 @@ xsession_start_sway() {
     cp "${BASH_REMATCH[1]}" "$home/lsan.supp"
     lsan_options=${lsan_options/${BASH_REMATCH[1]}/$home/lsan.supp}
   fi
-  printf 'output HEADLESS-1 mode %s position 0 0 scale %s\n' "$size" "$scale" >"$home/sway.config"
+  local output=0 x=0
+  : >"$home/sway.config"
+  for size in ${size//,/ }; do
+    output=$((output + 1))
+    printf 'output HEADLESS-%s mode %s position %s 0 scale %s\n' "$output" "$size" "$x" "$scale" >>"$home/sway.config"
+    x=$((x + ${size%x*}))
+  done
   chown -R "$user:$user" "$home" "$SWAY_RUNTIME"
   chmod 700 "$SWAY_RUNTIME"
   as_user=(setpriv --reuid="$user" --regid="$user" --clear-groups
            env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$SWAY_RUNTIME"
            ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="$lsan_options" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}")
-  xsession_spawn "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  xsession_spawn "${as_user[@]}" WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS="$output" WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$home/sway.config" >"$work/sway.log" 2>&1
   _xsession_sway_ready() {
     [ -S "$SWAY_RUNTIME/wayland-1" ] && compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock" >/dev/null

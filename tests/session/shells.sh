@@ -4,8 +4,12 @@
 # Source it; it sources session.sh. It offers:
 #   shell_home NAME          a fresh home: HOME, the XDG folders, a runtime
 #                            folder of mode 700; call before shell_start
-#   shell_start DESKTOP [WxH]  starts DESKTOP (one of SHELL_DESKTOPS) on a
-#                            screen of WxH (default 1280x800); exports
+#   shell_start DESKTOP [WxH[,WxH...]]  starts DESKTOP (one of
+#                            SHELL_DESKTOPS) on a screen of WxH (default
+#                            1280x800), or on monitors of those sizes left
+#                            to right (X11: Xorg's dummy outputs; GNOME on
+#                            Wayland: virtual monitors; the panel rows are
+#                            then the first monitor's); exports
 #                            XDG_CURRENT_DESKTOP and the display's variables;
 #                            sets SHELL_PANEL_ROWS, the rows "FIRST LAST" of
 #                            the screen the desktop's panels cover
@@ -78,10 +82,21 @@ shell_shot() {
   esac
 }
 
+# _shell_height WxH[,WxH...]: the first monitor's height, along which the
+# panels lie.
+_shell_height() {
+  local first=${1%%,*}
+  echo "${first#*x}"
+}
+
 # The X screen and the buses every X11 desktop runs on: the services they
 # start take the environment the buses start with.
 _shell_x11() {
-  xsession_start_screen "$1" -noreset || return 1
+  if [[ "$1" == *,* ]]; then
+    xsession_start_monitors ${1//,/ } || return 1
+  else
+    xsession_start_screen "$1" -noreset || return 1
+  fi
   xsession_start_system_bus || return 1
   xsession_start_bus /usr/share/dbus-1/services || return 1
 }
@@ -98,8 +113,10 @@ _shell_gnome() {
     export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-gnome
     xsession_start_system_bus || return 1
     xsession_start_bus /usr/share/dbus-1/services || return 1
+    local monitors=() monitor
+    for monitor in ${size//,/ }; do monitors+=(--virtual-monitor "$monitor"); done
     xsession_spawn gnome-shell --headless --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" \
-      --virtual-monitor "$size" --unsafe-mode >"$log" 2>&1
+      "${monitors[@]}" --unsafe-mode >"$log" 2>&1
   fi
   _shell_gnome_ready() { grep -q 'GNOME Shell started' "$log" && shell_on_bus org.gnome.Shell; }
   xsession_wait_until 60 _shell_gnome_ready || { _shell_failed "no org.gnome.Shell"; return 1; }
@@ -123,7 +140,7 @@ _shell_plasmashell() {
   _shell_drawer_ready=_shell_plasma_ready
   _shell_drawer_start || return 1
   # The panel along the bottom, 44 rows, and its shadow.
-  SHELL_PANEL_ROWS=("$((${1#*x} - 50)) $((${1#*x} - 1))")
+  SHELL_PANEL_ROWS=("$(($(_shell_height "$1") - 50)) $(($(_shell_height "$1") - 1))")
 }
 _shell_plasma_ready() { [ "$(shell_plasma 'print(desktops().length)' 2>/dev/null)" -ge 1 ] 2>/dev/null; }
 
@@ -176,7 +193,7 @@ _shell_cinnamon() {
   _shell_cinnamon_ready() { shell_on_bus org.Cinnamon && _shell_desktop_window nemo-desktop; }
   xsession_wait_until 90 _shell_cinnamon_ready || { _shell_failed "no Cinnamon with nemo's desktop"; return 1; }
   # The panel along the bottom.
-  SHELL_PANEL_ROWS=("$((${1#*x} - 40)) $((${1#*x} - 1))")
+  SHELL_PANEL_ROWS=("$(($(_shell_height "$1") - 40)) $(($(_shell_height "$1") - 1))")
 }
 
 # MATE's session, with caja started by the test: under mate-session it
@@ -190,7 +207,7 @@ _shell_mate() {
   xsession_wait_until 60 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
   _shell_caja
   # The panels along the top and the bottom.
-  SHELL_PANEL_ROWS=("0 25" "$((${1#*x} - 24)) $((${1#*x} - 1))")
+  SHELL_PANEL_ROWS=("0 25" "$(($(_shell_height "$1") - 24)) $(($(_shell_height "$1") - 1))")
 }
 
 # marco and caja's desktop alone, without MATE's session manager.
@@ -229,7 +246,7 @@ _shell_budgie() {
   _shell_budgie_ready() { shell_on_bus org.gnome.SessionManager && xsession_wm_ready && _shell_panel budgie-panel; }
   xsession_wait_until 90 _shell_budgie_ready || { _shell_failed "no budgie-wm in gnome-session"; return 1; }
   # The panel along the bottom, and its shadow.
-  SHELL_PANEL_ROWS=("$((${1#*x} - 41)) $((${1#*x} - 1))")
+  SHELL_PANEL_ROWS=("$(($(_shell_height "$1") - 41)) $(($(_shell_height "$1") - 1))")
 }
 
 # _shell_pcmanfm WxH DESKTOP COMMAND...: openbox and the file manager's
