@@ -124,6 +124,36 @@ set_from_menu() {
   xsession_set_background_from_menu || fail "setting the background from the menu"
   xsession_close_corvel || fail "closing from the menu"
 }
+# set_from_menu_on_gnome_wayland: the same on GNOME Shell's Wayland session,
+# from the keyboard of a remote desktop session (the shell's own), the
+# windows told apart by the title of the one with the focus.
+set_from_menu_on_gnome_wayland() {
+  step "the popup menu's item, from the keyboard"
+  printf "$menu_fill" >"$settings"
+  mkfifo "$work/keys"
+  exec 9<>"$work/keys"
+  xsession_spawn "${SHELL_DRIVER[@]}" keys mutter "$work/keys"
+  key() { echo "$*" >&9; }
+  # focus_named PATTERN: the title (as the shell quotes it) matches PATTERN.
+  focus_named() {
+    [[ "$(shell_gnome 'global.display.focus_window ? global.display.focus_window.title : ""' 2>/dev/null)" == $1 ]]
+  }
+  menu() {
+    key shift+F10
+    sleep 0.7
+    key $(xsession_menu_keys "$1")
+  }
+  xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=wayland "$work/bin/corvel" >"$work/corvel.log" 2>&1
+  CORVEL_PID=${XSESSION_PIDS[-1]}
+  xsession_wait_until 30 focus_named "*BMP*" || fail "the main window did not get the focus"
+  menu wallpaper
+  xsession_wait_until 30 focus_named '"Corvel"' || fail "no \"Готово ...\" message after setting the background"
+  key Return
+  xsession_wait_until 20 focus_named "*BMP*" || fail "the message did not close"
+  menu close
+  xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
+  wait "$CORVEL_PID" || fail "the program ended with status $?"
+}
 # The background's file: the one picture in the data folder.
 background_file() {
   local files=("$XDG_DATA_HOME"/corvel/*.png)
@@ -165,11 +195,9 @@ gnome_keys() {
   set_from_cli
   screen_shows --settings "$settings"
   keys_name_file org.gnome.desktop.background picture-uri picture-uri-dark uri
-  if [ "$1" = gnome-x11 ]; then
-    set_from_menu
-    screen_shows_program_picture
-    keys_name_file org.gnome.desktop.background picture-uri picture-uri-dark uri
-  fi
+  if [ "$1" = gnome-x11 ]; then set_from_menu; else set_from_menu_on_gnome_wayland; fi
+  screen_shows_program_picture
+  keys_name_file org.gnome.desktop.background picture-uri picture-uri-dark uri
 }
 gnome_portal() {
   shell_start "$1" || fail "the shell did not start"
