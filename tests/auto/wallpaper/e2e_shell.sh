@@ -198,6 +198,9 @@ gnome_keys() {
   if [ "$1" = gnome-x11 ]; then set_from_menu; else set_from_menu_on_gnome_wayland; fi
   screen_shows_program_picture
   keys_name_file org.gnome.desktop.background picture-uri picture-uri-dark uri
+  step "the dark style: the shell shows picture-uri-dark, the same picture"
+  gsettings set org.gnome.desktop.interface color-scheme prefer-dark
+  screen_shows_program_picture
 }
 gnome_portal() {
   shell_start "$1" || fail "the shell did not start"
@@ -326,6 +329,7 @@ budgie_portal() {
   shell_start budgie || fail "the shell did not start"
   store_set yes
   set_from_cli
+  echo "  picture-uri: $(gsettings get org.gnome.desktop.background picture-uri)"
   screen_shows --settings "$settings"
 }
 
