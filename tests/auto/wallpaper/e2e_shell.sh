@@ -143,7 +143,10 @@ set_from_menu_on_gnome_wayland() {
     sleep 0.7
     key $(xsession_menu_keys "$1")
   }
-  xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=wayland "$work/bin/corvel" >"$work/corvel.log" 2>&1
+  # The leaks' suppressions name libraries below Mesa's EGL, which the fast
+  # unwinder does not reach.
+  xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=wayland \
+    LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0" "$work/bin/corvel" >"$work/corvel.log" 2>&1
   CORVEL_PID=${XSESSION_PIDS[-1]}
   xsession_wait_until 30 focus_named "*BMP*" || fail "the main window did not get the focus"
   menu wallpaper
@@ -152,7 +155,9 @@ set_from_menu_on_gnome_wayland() {
   xsession_wait_until 20 focus_named "*BMP*" || fail "the message did not close"
   menu close
   xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
-  wait "$CORVEL_PID" || fail "the program ended with status $?"
+  local status=0
+  wait "$CORVEL_PID" || status=$?
+  ((status == 0)) || fail "the program ended with status $status: $(tail -n 30 "$work/corvel.log")"
 }
 # The background's file: the one picture in the data folder.
 background_file() {
