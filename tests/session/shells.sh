@@ -20,6 +20,7 @@
 #                            and started again, ready
 #   shell_plasma SCRIPT      Plasma's shell runs SCRIPT; prints its answer
 #   shell_gnome SCRIPT       GNOME Shell evaluates SCRIPT; prints its answer
+#   shell_kwin_shows TITLE   whether KWin shows a window of that title
 # A desktop that does not come up fails with the tail of its log.
 
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
@@ -44,6 +45,11 @@ shell_on_bus() {
 }
 
 shell_plasma() { "${SHELL_DRIVER[@]}" plasma "$1"; }
+# Whether KWin shows a window whose title is $1.
+shell_kwin_shows() {
+  gdbus call --session --dest org.kde.KWin --object-path /WindowsRunner --method org.kde.krunner1.Match "$1" \
+    2>/dev/null | grep -qF "', '$1', '"
+}
 shell_gnome() { "${SHELL_DRIVER[@]}" gnome "$1"; }
 
 _shell_log() { echo "$work/$_shell_desktop.log"; }
@@ -163,7 +169,7 @@ _shell_plasma_wayland() {
   # The installed binary carries a file capability that a container refuses;
   # a copy carries none.
   cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-  KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 xsession_spawn "$work/kwin_wayland" --virtual \
+  KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 xsession_spawn "$work/kwin_wayland" --virtual \
     --width "${size%x*}" --height "${size#*x}" --output-count "$outputs" --socket "$WAYLAND_DISPLAY" \
     --no-lockscreen --no-global-shortcuts >"$(_shell_log)" 2>&1
   _shell_kwin_ready() { [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && shell_on_bus org.kde.KWin; }

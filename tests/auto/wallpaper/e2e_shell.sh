@@ -2,7 +2,7 @@
 # End-to-end test of the desktop background against a desktop's own shell,
 # run headless from its Debian packages (tests/session/shells.sh) on a screen
 # and buses of the test's own:
-#   e2e_shell.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE CASE
+#   e2e_shell.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE CASE [FAKE_INPUT_KEYS]
 # CASE names the desktop and what is tried on it (the list is in `case`
 # below). Each set is judged by what the screen shows: a picture of the
 # screen (of each output), the desktop's panels left out, is what
@@ -14,6 +14,8 @@ program=$(realpath "$1")
 render=$(realpath "$2")
 render_module=$(realpath "$3")
 case=$4
+# KWin's keyboard for the program on Plasma's Wayland session.
+fake_input_keys=${5:-}
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 source "$root/tests/session/shells.sh"
 source "$root/tests/session/drive.sh"
@@ -124,20 +126,18 @@ set_from_menu() {
   xsession_set_background_from_menu || fail "setting the background from the menu"
   xsession_close_corvel || fail "closing from the menu"
 }
-# set_from_menu_on_gnome_wayland: the same on GNOME Shell's Wayland session,
-# from the keyboard of a remote desktop session (the shell's own), the
-# windows told apart by the title of the one with the focus.
-set_from_menu_on_gnome_wayland() {
+# set_from_menu_on_wayland COMPOSITOR WINDOW_SHOWN [KEYBOARD_ARGUMENT...]: the
+# same on a Wayland session, from the compositor's own keyboard (keys of
+# wayland_desktop.py); WINDOW_SHOWN PATTERN says whether the window with the
+# focus has a title matching PATTERN.
+set_from_menu_on_wayland() {
+  local compositor=$1 shown=$2
   step "the popup menu's item, from the keyboard"
   printf "$menu_fill" >"$settings"
   mkfifo "$work/keys"
   exec 9<>"$work/keys"
-  xsession_spawn "${SHELL_DRIVER[@]}" keys mutter "$work/keys"
+  xsession_spawn "${SHELL_DRIVER[@]}" keys "$compositor" "$work/keys" "${@:3}"
   key() { echo "$*" >&9; }
-  # focus_named PATTERN: the title (as the shell quotes it) matches PATTERN.
-  focus_named() {
-    [[ "$(shell_gnome 'global.display.focus_window ? global.display.focus_window.title : ""' 2>/dev/null)" == $1 ]]
-  }
   menu() {
     key shift+F10
     sleep 0.7
@@ -148,16 +148,24 @@ set_from_menu_on_gnome_wayland() {
   xsession_spawn env -C "$work/bin" QT_QPA_PLATFORM=wayland \
     LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0" "$work/bin/corvel" >"$work/corvel.log" 2>&1
   CORVEL_PID=${XSESSION_PIDS[-1]}
-  xsession_wait_until 30 focus_named "*BMP*" || fail "the main window did not get the focus"
+  xsession_wait_until 30 $shown "*BMP*" || fail "the main window did not get the focus"
   menu wallpaper
-  xsession_wait_until 30 focus_named '"Corvel"' || fail "no \"Готово ...\" message after setting the background"
+  xsession_wait_until 30 $shown Corvel || fail "no \"Готово ...\" message after setting the background"
   key Return
-  xsession_wait_until 20 focus_named "*BMP*" || fail "the message did not close"
+  xsession_wait_until 20 eval "! $shown Corvel" || fail "the message did not close"
   menu close
   xsession_wait_until 20 xsession_corvel_ended || fail "the program did not end"
   local status=0
   wait "$CORVEL_PID" || status=$?
   ((status == 0)) || fail "the program ended with status $status: $(tail -n 30 "$work/corvel.log")"
+}
+# GNOME Shell: the title of the window with the focus, as the shell quotes it.
+gnome_focus_named() {
+  [[ "$(shell_gnome 'global.display.focus_window ? global.display.focus_window.title : ""' 2>/dev/null)" == \"$1\" ]]
+}
+# KWin: a window of the title is shown (the new one has the focus).
+kwin_shows_named() {
+  if [ "$1" = "*BMP*" ]; then shell_kwin_shows "Создание BMP-файлов с градиентной заливкой"; else shell_kwin_shows "$1"; fi
 }
 # The background's file: the one picture in the data folder.
 background_file() {
@@ -200,7 +208,7 @@ gnome_keys() {
   set_from_cli
   screen_shows --settings "$settings"
   keys_name_file org.gnome.desktop.background picture-uri picture-uri-dark uri
-  if [ "$1" = gnome-x11 ]; then set_from_menu; else set_from_menu_on_gnome_wayland; fi
+  if [ "$1" = gnome-x11 ]; then set_from_menu; else set_from_menu_on_wayland mutter gnome_focus_named; fi
   screen_shows_program_picture
   keys_name_file org.gnome.desktop.background picture-uri picture-uri-dark uri
   step "the dark style: the shell shows picture-uri-dark, the same picture"
@@ -302,9 +310,12 @@ plasma() {
   plasma_names_file
   if [ "$1" = plasma-x11 ]; then
     set_from_menu
-    screen_shows_program_picture
-    plasma_names_file
+  else
+    [ -x "$fake_input_keys" ] || fail "KWin's keyboard, fake_input_keys, was not built (plasma-wayland-protocols is missing)"
+    set_from_menu_on_wayland kwin kwin_shows_named "$fake_input_keys"
   fi
+  screen_shows_program_picture
+  plasma_names_file
 }
 plasma_activities() {
   shell_start plasma-x11 || fail "the shell did not start"
