@@ -7,9 +7,10 @@
 #   shell_start DESKTOP [WxH[,WxH...]]  starts DESKTOP (one of
 #                            SHELL_DESKTOPS) on a screen of WxH (default
 #                            1280x800), or on monitors of those sizes left
-#                            to right (X11: Xorg's dummy outputs; GNOME on
-#                            Wayland: virtual monitors; the panel rows are
-#                            then the first monitor's); exports
+#                            to right (X11: Xorg's dummy outputs, laid out
+#                            again by GNOME Shell's display configuration;
+#                            GNOME on Wayland: virtual monitors; the panel
+#                            rows are then the first monitor's); exports
 #                            XDG_CURRENT_DESKTOP and the display's variables;
 #                            sets SHELL_PANEL_ROWS, the rows "FIRST LAST" of
 #                            the screen the desktop's panels cover
@@ -132,6 +133,9 @@ _shell_gnome() {
     shell_gnome 'Main.overview.hide(); Main.overview.visible' 2>/dev/null | grep -qx false
   }
   xsession_wait_until 30 _shell_gnome_desktop_shown || { _shell_failed "the overview stays open"; return 1; }
+  if [[ "$_shell_desktop" == gnome-x11 && "$size" == *,* ]]; then
+    "${SHELL_DRIVER[@]}" gnome-monitors ${size//,/ } || { _shell_failed "the monitors were not laid out"; return 1; }
+  fi
   SHELL_PANEL_ROWS=("0 31")
 }
 

@@ -9,6 +9,8 @@ session bus and Wayland:
   wayland_desktop.py frame PNG                where the framed picture is
   wayland_desktop.py plasma SCRIPT            Plasma's shell runs SCRIPT; prints its answer
   wayland_desktop.py gnome SCRIPT             GNOME Shell evaluates SCRIPT; prints its answer
+  wayland_desktop.py gnome-monitors WxH...    GNOME Shell's monitors laid out left to right
+                                              at those sizes, the first primary
   wayland_desktop.py session-client APP_ID    a client of GNOME's session manager that does
                                               nothing else, for a component that fails here
 
@@ -182,6 +184,29 @@ def gnome(script):
     print(answer)
 
 
+def gnome_monitors(sizes):
+    # The shell picks its own mode for each output it finds: the layout is
+    # applied through its display configuration.
+    from gi.repository import GLib
+    bus = session_bus()
+    config = 'org.gnome.Mutter.DisplayConfig'
+    serial, monitors, _, _ = call(bus, config, '/org/gnome/Mutter/DisplayConfig', config, 'GetCurrentState')
+    if len(monitors) < len(sizes):
+        sys.exit('GNOME Shell has %d monitors, not %d' % (len(monitors), len(sizes)))
+    logical = []
+    x = 0
+    for index, size in enumerate(sizes):
+        width, height = (int(n) for n in size.split('x'))
+        (connector, _, _, _), modes, _ = monitors[index]
+        mode = next((m[0] for m in modes if (m[1], m[2]) == (width, height)), None)
+        if mode is None:
+            sys.exit('%s has no mode %s' % (connector, size))
+        logical.append((x, 0, 1.0, 0, index == 0, [(connector, mode, {})]))
+        x += width
+    call(bus, config, '/org/gnome/Mutter/DisplayConfig', config, 'ApplyMonitorsConfig',
+         GLib.Variant('(uua(iiduba(ssa{sv}))a{sv})', (serial, 1, logical, {})))
+
+
 def session_client(app_id):
     # gnome-session waits for each component it starts to register, under
     # the id it gave it.
@@ -225,6 +250,8 @@ def main():
         {'mutter': mutter_shot, 'kwin': kwin_shot, 'gnome': gnome_shot}[args[0]](args[1])
     elif command == 'frame':
         frame(args[0])
+    elif command == 'gnome-monitors':
+        gnome_monitors(args)
     elif command == 'session-client':
         session_client(args[0])
     elif command in ('plasma', 'gnome'):
