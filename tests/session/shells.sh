@@ -4,8 +4,11 @@
 # Source it; it sources session.sh. It offers:
 #   shell_home NAME          a fresh home: HOME, the XDG folders, a runtime
 #                            folder of mode 700; call before shell_start
-#   shell_start DESKTOP [WxH[,WxH...]]  starts DESKTOP (one of
-#                            SHELL_DESKTOPS) on a screen of WxH (default
+#   shell_start DESKTOP [WxH[,WxH...]]  starts DESKTOP (gnome-x11,
+#                            gnome-wayland, plasma-x11, plasma-wayland,
+#                            plasma-wayland-2 (two outputs), cinnamon, mate,
+#                            mate-caja (marco and caja alone), budgie, lxqt,
+#                            lxde) on a screen of WxH (default
 #                            1280x800), or on monitors of those sizes left
 #                            to right (X11: Xorg's dummy outputs, laid out
 #                            again by GNOME Shell's display configuration;
@@ -15,10 +18,12 @@
 #                            sets SHELL_PANEL_ROWS, the rows "FIRST LAST" of
 #                            the screen the desktop's panels cover
 #   shell_shot PNG           a picture of the whole screen, as the desktop shows it
+#   shell_log                the path of the desktop's log
 #   shell_on_bus NAME        whether NAME has an owner on the session bus
-#   shell_restart_drawer     the process that draws the background (Plasma's
-#                            shell, LXQt's or LXDE's file manager) ended
-#                            and started again, ready
+#   shell_end_drawer         ends the process that draws the background
+#                            (Plasma's shell, LXQt's or LXDE's file manager)
+#   shell_start_drawer       starts it again, and waits until it is ready
+#   shell_restart_drawer     both
 #   shell_plasma SCRIPT      Plasma's shell runs SCRIPT; prints its answer
 #   shell_gnome SCRIPT       GNOME Shell evaluates SCRIPT; prints its answer
 #   shell_kwin_shows TITLE   whether KWin shows a window of that title
@@ -26,8 +31,6 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-SHELL_DESKTOPS=(gnome-x11 gnome-wayland plasma-x11 plasma-wayland plasma-wayland-2 cinnamon mate mate-caja budgie
-                lxqt lxde)
 # Debian's Python, with its GIO bindings, also where another comes first in PATH.
 SHELL_DRIVER=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_desktop.py")
 SHELL_PANEL_ROWS=()
@@ -53,10 +56,10 @@ shell_kwin_shows() {
 }
 shell_gnome() { "${SHELL_DRIVER[@]}" gnome "$1"; }
 
-_shell_log() { echo "$work/$_shell_desktop.log"; }
+shell_log() { echo "$work/${_shell_desktop:-desktop}.log"; }
 _shell_failed() {
   echo "$_shell_desktop did not start: $1" >&2
-  tail -n 15 "$(_shell_log)" >&2
+  tail -n 15 "$(shell_log)" >&2
   return 1
 }
 
@@ -110,7 +113,7 @@ _shell_x11() {
 
 _shell_gnome() {
   local size=$1 log
-  log=$(_shell_log)
+  log=$(shell_log)
   export XDG_CURRENT_DESKTOP=GNOME
   if [ "$_shell_desktop" = gnome-x11 ]; then
     _shell_x11 "$size" || return 1
@@ -148,7 +151,7 @@ _shell_plasma_environment() {
 _shell_plasmashell() {
   _shell_drawer=(plasmashell --no-respawn)
   _shell_drawer_ready=_shell_plasma_ready
-  _shell_drawer_start || return 1
+  shell_start_drawer || return 1
   # The panel along the bottom, 44 rows, and its shadow.
   SHELL_PANEL_ROWS=("$(($(_shell_height "$1") - 50)) $(($(_shell_height "$1") - 1))")
 }
@@ -158,7 +161,7 @@ _shell_plasma_x11() {
   _shell_plasma_environment
   export QT_QPA_PLATFORM=xcb
   _shell_x11 "$1" || return 1
-  xsession_spawn kwin_x11 >"$(_shell_log)" 2>&1
+  xsession_spawn kwin_x11 >"$(shell_log)" 2>&1
   xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
   _shell_plasmashell "$1"
 }
@@ -175,7 +178,7 @@ _shell_plasma_wayland() {
   cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
   KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 xsession_spawn "$work/kwin_wayland" --virtual \
     --width "${size%x*}" --height "${size#*x}" --output-count "$outputs" --socket "$WAYLAND_DISPLAY" \
-    --no-lockscreen --no-global-shortcuts >"$(_shell_log)" 2>&1
+    --no-lockscreen --no-global-shortcuts >"$(shell_log)" 2>&1
   _shell_kwin_ready() { [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && shell_on_bus org.kde.KWin; }
   xsession_wait_until 30 _shell_kwin_ready || { _shell_failed "no KWin"; return 1; }
   _shell_plasmashell "$1"
@@ -192,14 +195,14 @@ _shell_desktop_window() {
 }
 
 # Whether a window of the class $1 is shown.
-_shell_panel() { [ -n "$(xdotool search --onlyvisible --class "$1" 2>/dev/null)" ]; }
+_shell_window_shown() { [ -n "$(xdotool search --onlyvisible --class "$1" 2>/dev/null)" ]; }
 
 _shell_cinnamon() {
   export XDG_CURRENT_DESKTOP=X-Cinnamon XDG_SESSION_DESKTOP=cinnamon DESKTOP_SESSION=cinnamon
   _shell_x11 "$1" || return 1
   # nemo's desktop refuses to run as root otherwise.
   gsettings set org.nemo.preferences treat-root-as-normal true
-  xsession_spawn cinnamon-session --session cinnamon >"$(_shell_log)" 2>&1
+  xsession_spawn cinnamon-session --session cinnamon >"$(shell_log)" 2>&1
   _shell_cinnamon_ready() { shell_on_bus org.Cinnamon && _shell_desktop_window nemo-desktop; }
   xsession_wait_until 90 _shell_cinnamon_ready || { _shell_failed "no Cinnamon with nemo's desktop"; return 1; }
   # The panel along the bottom.
@@ -212,7 +215,7 @@ _shell_mate() {
   export XDG_CURRENT_DESKTOP=MATE XDG_SESSION_DESKTOP=mate DESKTOP_SESSION=mate
   _shell_x11 "$1" || return 1
   gsettings set org.mate.session.required-components filemanager ''
-  xsession_spawn mate-session >"$(_shell_log)" 2>&1
+  xsession_spawn mate-session >"$(shell_log)" 2>&1
   xsession_wait_until 60 shell_on_bus org.gnome.SessionManager || { _shell_failed "no mate-session"; return 1; }
   xsession_wait_until 60 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
   _shell_caja
@@ -224,7 +227,7 @@ _shell_mate() {
 _shell_mate_caja() {
   export XDG_CURRENT_DESKTOP=MATE
   _shell_x11 "$1" || return 1
-  xsession_spawn marco >"$(_shell_log)" 2>&1
+  xsession_spawn marco >"$(shell_log)" 2>&1
   xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
   _shell_caja
 }
@@ -235,15 +238,14 @@ _shell_caja() {
   for icon in computer-icon-visible home-icon-visible network-icon-visible trash-icon-visible volumes-visible; do
     gsettings set org.mate.caja.desktop "$icon" false
   done
-  xsession_spawn caja -n --force-desktop >>"$(_shell_log)" 2>&1
-  _shell_caja_ready() { _shell_desktop_window caja; }
-  xsession_wait_until 60 _shell_caja_ready || { _shell_failed "no desktop window of caja"; return 1; }
+  xsession_spawn caja -n --force-desktop >>"$(shell_log)" 2>&1
+  xsession_wait_until 60 _shell_desktop_window caja || { _shell_failed "no desktop window of caja"; return 1; }
 }
 
 # Budgie's session (gnome-session with Budgie's components). Two of them fail
 # here: USB protection's daemon crashes, and the polkit agent finds no
 # system's authority; gnome-session would show its failure screen. The first
-# is hidden, the second stands in a client that only registers.
+# is hidden; in the second one's place runs a client that only registers.
 _shell_budgie() {
   export XDG_CURRENT_DESKTOP=Budgie:GNOME XDG_SESSION_DESKTOP=budgie-desktop DESKTOP_SESSION=budgie-desktop
   mkdir -p "$XDG_CONFIG_HOME/autostart" "$XDG_DATA_HOME/applications"
@@ -252,8 +254,8 @@ _shell_budgie() {
   printf '[Desktop Entry]\nType=Application\nName=Polkit\nExec=%s session-client budgie-polkit\nX-GNOME-AutoRestart=false\n' \
     "${SHELL_DRIVER[*]}" >"$XDG_DATA_HOME/applications/org.buddiesofbudgie.BudgiePolkit.desktop"
   _shell_x11 "$1" || return 1
-  xsession_spawn budgie-desktop >"$(_shell_log)" 2>&1
-  _shell_budgie_ready() { shell_on_bus org.gnome.SessionManager && xsession_wm_ready && _shell_panel budgie-panel; }
+  xsession_spawn budgie-desktop >"$(shell_log)" 2>&1
+  _shell_budgie_ready() { shell_on_bus org.gnome.SessionManager && xsession_wm_ready && _shell_window_shown budgie-panel; }
   xsession_wait_until 90 _shell_budgie_ready || { _shell_failed "no budgie-wm in gnome-session"; return 1; }
   # The panel along the bottom, and its shadow.
   SHELL_PANEL_ROWS=("$(($(_shell_height "$1") - 41)) $(($(_shell_height "$1") - 1))")
@@ -265,23 +267,29 @@ _shell_budgie() {
 _shell_pcmanfm() {
   export XDG_CURRENT_DESKTOP=$2 XDG_CONFIG_DIRS=/etc/xdg:/usr/share QT_QPA_PLATFORM=xcb
   _shell_x11 "$1" || return 1
-  xsession_spawn openbox --sm-disable >"$(_shell_log)" 2>&1
+  xsession_spawn openbox --sm-disable >"$(shell_log)" 2>&1
   xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
+  if [ "$3" = pcmanfm ]; then
+    # Its desktop's icons off: the trash's would cover the background.
+    mkdir -p "$XDG_CONFIG_HOME/pcmanfm/default"
+    printf '[*]\nshow_trash=0\nshow_documents=0\nshow_mounts=0\n' >"$XDG_CONFIG_HOME/pcmanfm/default/desktop-items-0.conf"
+  fi
   _shell_drawer=("${@:3}")
   _shell_drawer_ready="_shell_desktop_window $3"
-  _shell_drawer_start
+  shell_start_drawer
 }
 
-# Starts the process in _shell_drawer and waits until _shell_drawer_ready.
-_shell_drawer_start() {
-  xsession_spawn "${_shell_drawer[@]}" >>"$(_shell_log)" 2>&1
+# The process in _shell_drawer, ready once _shell_drawer_ready succeeds.
+shell_start_drawer() {
+  xsession_spawn "${_shell_drawer[@]}" >>"$(shell_log)" 2>&1
   _shell_drawer_pid=${XSESSION_PIDS[-1]}
   xsession_wait_until 60 $_shell_drawer_ready || { _shell_failed "${_shell_drawer[0]} is not ready"; return 1; }
 }
 
-shell_restart_drawer() {
+shell_end_drawer() {
   kill "$_shell_drawer_pid"
   xsession_wait_until 10 _xsession_ended "$_shell_drawer_pid" || kill -KILL "$_shell_drawer_pid"
   wait "$_shell_drawer_pid" 2>/dev/null || true
-  _shell_drawer_start
 }
+
+shell_restart_drawer() { shell_end_drawer && shell_start_drawer; }

@@ -7,8 +7,9 @@
 # below). Each set is judged by what the screen shows: a picture of the
 # screen (of each output), the desktop's panels left out, is what
 # corvel-render --size WxH makes of the same fill; and by what the desktop
-# stored, read back from its own settings. Every wait is bounded; every
-# process it starts is ended on the way out.
+# stored, read back from its own settings. A failed comparison keeps the
+# last picture of the screen in the folder CORVEL_TEST_SHOTS, when set. Every
+# wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
 render=$(realpath "$2")
@@ -45,7 +46,7 @@ no_portal() {
 
 fail() {
   echo "FAIL: $*" >&2
-  [ -z "${_shell_desktop:-}" ] || tail -n 20 "$work/$_shell_desktop.log" >&2 || true
+  tail -n 20 "$(shell_log)" >&2 2>/dev/null || true
   exit 1
 }
 
@@ -378,11 +379,10 @@ plasma_locked() {
     all[i].writeConfig('Image', 'file://$locked'); }" >/dev/null
   screen_shows_picture "$locked"
   # The shell writes its settings as it ends; the lock goes in after.
-  kill "$_shell_drawer_pid"
-  xsession_wait_until 10 _xsession_ended "$_shell_drawer_pid" || fail "Plasma's shell did not end"
+  shell_end_drawer
   grep -q "^Image=file://$locked\$" "$appletsrc" || fail "$appletsrc does not name the locked image"
   sed -i "s|^Image=file://$locked\$|Image[\$i]=file://$locked|" "$appletsrc"
-  _shell_drawer_start || fail "Plasma's shell did not start again"
+  shell_start_drawer || fail "Plasma's shell did not start again"
   screen_shows_picture "$locked"
   step "corvel-render --set-wallpaper: refused"
   local status=0
