@@ -84,10 +84,12 @@ screen_shows_picture() {
   for ((i = 0; i < outputs; i++)); do pictures+=("$1"); done
   convert "${pictures[@]}" +append "$work/expected-all.png"
   blank "$work/expected-all.png" "$work/expected.png"
+  local start=$EPOCHREALTIME
   xsession_wait_until 30 screen_matches || {
     cp "$work/screen.png" "${CORVEL_TEST_SHOTS:-$work}/$case-screen.png" 2>/dev/null || true
     fail "the screen differs from the picture in $differing pixels"
   }
+  echo "  on screen within $(awk "BEGIN { printf \"%.1f\", $EPOCHREALTIME - $start }") s"
 }
 # screen_shows_program_picture: waits until the screen shows the program's
 # background file, which is the fill corvel-render paints inside the bevel
@@ -115,7 +117,9 @@ same_picture() {
 # set_from_cli [OPTION...]: corvel-render --set-wallpaper ends with status 0.
 set_from_cli() {
   step "corvel-render --set-wallpaper $*"
+  local start=$EPOCHREALTIME
   "$render" --set-wallpaper "${size_option[@]}" "$@" || fail "corvel-render ended with status $?"
+  echo "  set in $(awk "BEGIN { printf \"%.0f\", ($EPOCHREALTIME - $start) * 1000 }") ms"
 }
 # set_from_menu: the program, with its own fill, sets the background from its
 # popup menu and says "Готово ...".
