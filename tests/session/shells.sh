@@ -1,7 +1,7 @@
 # The desktop shells of the test session library: each desktop's own Debian
 # components, started headless on a session of session.sh (a screen and
 # buses of the test's own), as the desktop's own session would start them.
-# Source it; it sources session.sh. It offers:
+# Source it; it sources session.sh and monitors.sh. It offers:
 #   shell_home NAME          a fresh home: HOME, the XDG folders, a runtime
 #                            folder of mode 700; call before shell_start
 #   shell_start DESKTOP [WxH[,WxH...]]  starts DESKTOP (gnome-x11,
@@ -29,7 +29,7 @@
 #   shell_kwin_shows TITLE   whether KWin shows a window of that title
 # A desktop that does not come up fails with the tail of its log.
 
-source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/monitors.sh"
 
 # Debian's Python, with its GIO bindings, also where another comes first in PATH.
 SHELL_DRIVER=(/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_desktop.py")
