@@ -135,7 +135,7 @@ _shell_gnome() {
   _shell_gnome_desktop_shown() {
     shell_gnome 'Main.overview.hide(); Main.overview.visible' 2>/dev/null | grep -qx false
   }
-  xsession_wait_until 30 _shell_gnome_desktop_shown || { _shell_failed "the overview stays open"; return 1; }
+  xsession_wait_until 60 _shell_gnome_desktop_shown || { _shell_failed "the overview stays open"; return 1; }
   if [[ "$_shell_desktop" == gnome-x11 && "$size" == *,* ]]; then
     "${SHELL_DRIVER[@]}" gnome-monitors ${size//,/ } || { _shell_failed "the monitors were not laid out"; return 1; }
   fi

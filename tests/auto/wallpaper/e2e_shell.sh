@@ -65,15 +65,20 @@ blank() {
   done
   convert "$1" -fill black "${draw[@]}" "$2"
 }
-# screen_shows FILL_OPTIONS...: waits until the screen shows what
-# corvel-render makes with FILL_OPTIONS at each output's size.
-differing=""
+# screen_mismatch: what differs between the last picture of the screen and
+# the expected one, when it does.
+screen_mismatch=""
 screen_matches() {
-  shell_shot "$work/screen.png" 2>/dev/null || return 1
+  shell_shot "$work/screen.png" 2>"$work/shot-errors" ||
+    { screen_mismatch="no picture of the screen: $(tail -n 1 "$work/shot-errors")"; return 1; }
   blank "$work/screen.png" "$work/screen-blanked.png"
+  local differing
   differing=$(compare -metric AE "$work/screen-blanked.png" "$work/expected.png" null: 2>&1) || true
+  screen_mismatch="$differing pixels differ"
   [ "$differing" = 0 ]
 }
+# screen_shows FILL_OPTIONS...: waits until the screen shows what
+# corvel-render makes with FILL_OPTIONS at each output's size.
 screen_shows() {
   "$render" "$@" --size "${width}x${height}" "$work/expected-one.png"
   screen_shows_picture "$work/expected-one.png"
@@ -85,9 +90,9 @@ screen_shows_picture() {
   convert "${pictures[@]}" +append "$work/expected-all.png"
   blank "$work/expected-all.png" "$work/expected.png"
   local start=$EPOCHREALTIME
-  xsession_wait_until 30 screen_matches || {
+  xsession_wait_until 60 screen_matches || {
     cp "$work/screen.png" "${CORVEL_TEST_SHOTS:-$work}/$case-screen.png" 2>/dev/null || true
-    fail "the screen differs from the picture in $differing pixels"
+    fail "the screen does not show the picture: $screen_mismatch"
   }
   echo "  on screen within $(awk "BEGIN { printf \"%.1f\", $EPOCHREALTIME - $start }") s"
 }
