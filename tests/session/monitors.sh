@@ -1,7 +1,83 @@
-# Two monitors of different sizes for the test sessions: 1920x1080, the
-# primary one, at 0,0 and 1280x1024 beside it at 1920,0. Source it after the
-# session library (tools/xsession.sh), whose xsession_spawn, xsession_wait_until
-# and XSESSION_DIR it uses. Functions named _monitors_* are its own.
+# Two monitors or more for the test session library (session.sh): an X
+# server whose RandR outputs are real to the desktops. Source it; it sources
+# session.sh. It offers:
+#   xsession_start_monitors WxH...  Xorg with a dummy output per monitor; DISPLAY
+#   monitors_start_xorg, monitors_xorg_add_second, monitors_start_wm,
+#   monitors_start_sway HOME, monitors_start_gnome_shell,
+#   monitors_compare_areas SHOT OPTION...  the two monitors of MONITORS_AREAS
+#                            (1920x1080 primary, 1280x1024 beside it), one added later
+# (sway's headless outputs: xsession_start_sway; GNOME Shell's virtual
+# monitors: shell_start in shells.sh.)
+
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
+# _xsession_start_xorg WIDTH HEIGHT: Xorg with its dummy video driver and a
+# virtual screen of that size, no input devices; exports DISPLAY.
+_xsession_start_xorg() {
+  [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
+  cat >"$XSESSION_DIR/xorg.conf" <<CONF
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual $1 $2
+  EndSubSection
+EndSection
+CONF
+  exec 7>"$XSESSION_DIR/display"
+  xsession_spawn Xorg -displayfd 7 -noreset -nolisten tcp -novtswitch -sharevts -config "$XSESSION_DIR/xorg.conf" \
+    -logfile "$XSESSION_DIR/xorg.log" >"$XSESSION_DIR/xorg.out" 2>&1
+  exec 7>&-
+  if ! xsession_wait_until 20 _xsession_display_ready; then
+    echo "Xorg did not start:" >&2
+    tail -n 5 "$XSESSION_DIR/xorg.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+}
+
+# xsession_start_monitors WxH...: an X server whose RandR outputs are those
+# monitors, left to right from the first, which is primary, top-aligned:
+# Xorg with its dummy video driver (Xvfb's RandR monitors are not seen by
+# xfdesktop or the shells). Exports DISPLAY.
+xsession_start_monitors() {
+  local size width=0 height=0 i
+  for size; do
+    width=$((width + ${size%x*}))
+    ((${size#*x} <= height)) || height=${size#*x}
+  done
+  _xsession_start_xorg "$width" "$height" || return 1
+  local outputs=() x=0
+  for ((i = 1; i < $#; i++)); do xrandr --addmode "DUMMY$i" "${@:i+1:1}" || return 1; done
+  i=0
+  for size; do
+    outputs+=(--output "DUMMY$i" --mode "$size" --pos "${x}x0")
+    ((i > 0)) || outputs+=(--primary)
+    x=$((x + ${size%x*}))
+    i=$((i + 1))
+  done
+  xrandr --fb "${width}x${height}" "${outputs[@]}" || return 1
+  # The outputs show as connected from the next query on.
+  xrandr >/dev/null
+}
 
 MONITORS_PRIMARY=1920x1080
 MONITORS_SECOND=1280x1024
@@ -21,45 +97,7 @@ monitors_start_xorg() {
     echo "SKIP: needs root, to run Xorg with the dummy driver"
     exit 77
   fi
-  [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
-  mkdir -p "$XSESSION_DIR/xorg.conf.d"
-  # Room for both monitors side by side; no input devices.
-  cat >"$XSESSION_DIR/xorg.conf" <<CONF
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoEnableDevices" "false"
-EndSection
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 65536
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0-1000.0
-  VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Virtual ${MONITORS_ROOT/x/ }
-  EndSubSection
-EndSection
-CONF
-  exec 7>"$XSESSION_DIR/display"
-  xsession_spawn Xorg -displayfd 7 -config "$XSESSION_DIR/xorg.conf" -configdir "$XSESSION_DIR/xorg.conf.d" \
-    -noreset -nolisten tcp -novtswitch -sharevts -logfile "$XSESSION_DIR/xorg.log" >"$XSESSION_DIR/xorg.out" 2>&1
-  exec 7>&-
-  if ! xsession_wait_until 30 test -s "$XSESSION_DIR/display"; then
-    echo "Xorg did not start:" >&2
-    tail -n 20 "$XSESSION_DIR/xorg.log" >&2
-    return 1
-  fi
-  export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+  _xsession_start_xorg "${MONITORS_ROOT%x*}" "${MONITORS_ROOT#*x}" || return 1
   xrandr --fb "$MONITORS_PRIMARY" --output DUMMY0 --mode "$MONITORS_PRIMARY" --pos 0x0 --primary || return 1
 }
 

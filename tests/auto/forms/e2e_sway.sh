@@ -20,7 +20,7 @@ checker=$(realpath "$2")
 render=${3:+$(realpath "$3")}
 scale=${4:-1}
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../../tools/xsession.sh"
+source "$here/../../session/drive.sh"
 
 xsession_require sway swaymsg grim wtype setpriv convert compare python3 || exit 1
 [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||

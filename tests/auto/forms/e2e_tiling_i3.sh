@@ -10,7 +10,7 @@ set -euo pipefail
 program=$(realpath "$1")
 checker=$(realpath "$2")
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../../tools/xsession.sh"
+source "$here/../../session/drive.sh"
 
 xsession_require Xvfb i3 xdotool xwininfo xprop import convert || exit 1
 trap xsession_stop EXIT

@@ -12,7 +12,7 @@ set -euo pipefail
 session=$1
 probe=$(realpath "$2")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 source "$root/tests/session/monitors.sh"
 
 xsession_test_start

@@ -16,7 +16,7 @@ render=$(realpath "$2")
 render_module=$(realpath "$3")
 program=${4:+$(realpath "$4")}
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 source "$root/tests/session/monitors.sh"
 
 xsession_test_start

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program on a headless Wayland desktop, driven from the keyboard:
-#   tools/wayland-walk.sh mutter|kwin BUILD_DIR [SHOT_DIR]
+#   tests/session/wayland-walk.sh mutter|kwin BUILD_DIR [SHOT_DIR]
 # Runs mutter or KWin (kwin_wayland) on a 1280x800 virtual output and a
 # private session bus, and the program from BUILD_DIR in it, and walks it: the
 # start-up picture fills the window; Shift+F10 opens the menu at the window's
@@ -19,7 +19,7 @@ desktop=$1
 build=$(realpath "$2")
 shots=${3:-}
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/xsession.sh"
+source "$here/drive.sh"
 xsession_test_start
 program=$build/app/corvel
 checker=$build/tests/auto/forms/bmp_matches_fill
