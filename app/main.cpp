@@ -1,3 +1,4 @@
+#include "app/StartOptions.h"
 #include "forms/About.h"
 #include "forms/Dlgptrn.h"
 #include "forms/ProgramIcon.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = RunBeforeWindow(argc, argv))
+        return *status;
     TApplication app(argc, argv);
     TApplication::SetTitle(QStringLiteral("Corvel"));
     TApplication::setWindowIcon(QIcon(QPixmap::fromImage(ProgramIconImage())));

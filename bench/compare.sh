@@ -85,7 +85,7 @@ hyperfine -N --warmup 5 --runs $((runs * 5)) --style basic --export-csv "$out/st
 # The root window's background: no desktop runs, so corvel-render sets it
 # itself, as hsetroot does; its picture file goes to the scratch folder.
 (
-  source tools/xsession.sh
+  source tests/session/drive.sh
   trap xsession_stop EXIT
   xsession_start_screen 3840x2160
   unset XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY SWAYSOCK

@@ -9,7 +9,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-source tools/xsession.sh
+source tests/session/session.sh
 
 launches=${1:-9}
 refreshes=${2:-40}

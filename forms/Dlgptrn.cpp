@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionGroupBox>
 
 #include <algorithm>
+#include <utility>
 
 TDlgPattern *DlgPattern = nullptr;
 
@@ -102,9 +104,14 @@ TDlgPattern::TDlgPattern(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Выбор градиентной заливки"));
     setFont(dialogFont());
     setFixedSize(ClientSize);
+    // Everything lies on one page of the designed size, which a screen too
+    // small for the dialog shows scrolled (fitScreen).
+    m_page = new QWidget(this);
+    m_page->setObjectName(QStringLiteral("Page"));
+    m_page->setFixedSize(ClientSize);
 
     // The caption comes when the dialog is first polished (see event()).
-    GroupBox1 = new QGroupBox(this);
+    GroupBox1 = new QGroupBox(m_page);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *captionStyle = new GroupBoxCaptionStyle;
     captionStyle->setParent(GroupBox1);
@@ -114,33 +121,33 @@ TDlgPattern::TDlgPattern(QWidget *parent) : QDialog(parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(QRect(QPoint(2, 15), PreviewSize));
 
-    Label1 = new QLabel(QStringLiteral("Тип заливки = "), this);
+    Label1 = new QLabel(QStringLiteral("Тип заливки = "), m_page);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(80, 404, 91, 13);
 
-    CB1 = new QComboBox(this);
+    CB1 = new QComboBox(m_page);
     CB1->setObjectName(QStringLiteral("CB1"));
     CB1->setEditable(false);
     CB1->addItems(FillKindCaptions);
     CB1->setGeometry(176, 400, 225, 21);
 
     // The speed buttons take no focus: the keyboard presses them by these.
-    SpeedButton1 = makeSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("Цвет N 1"), {416, 400, 97, 25},
+    SpeedButton1 = makeSpeedButton(m_page, QStringLiteral("SpeedButton1"), QStringLiteral("Цвет N 1"), {416, 400, 97, 25},
                                    QKeySequence(Qt::ALT | Qt::Key_1));
-    SpeedButton2 = makeSpeedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("Цвет N 2"), {528, 400, 97, 25},
+    SpeedButton2 = makeSpeedButton(m_page, QStringLiteral("SpeedButton2"), QStringLiteral("Цвет N 2"), {528, 400, 97, 25},
                                    QKeySequence(Qt::ALT | Qt::Key_2));
-    LabelColor1 = makeSwatch(this, QStringLiteral("LabelColor1"), {416, 424, 97, 13});
-    LabelColor2 = makeSwatch(this, QStringLiteral("LabelColor2"), {528, 424, 97, 13});
-    SpeedButton3 = makeSpeedButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Сохранить, как файл"),
+    LabelColor1 = makeSwatch(m_page, QStringLiteral("LabelColor1"), {416, 424, 97, 13});
+    LabelColor2 = makeSwatch(m_page, QStringLiteral("LabelColor2"), {528, 424, 97, 13});
+    SpeedButton3 = makeSpeedButton(m_page, QStringLiteral("SpeedButton3"), QStringLiteral("Сохранить, как файл"),
                                    {192, 428, 209, 25}, QKeySequence(Qt::CTRL | Qt::Key_S));
     SpeedButton3->setIcon(SaveToFileGlyph());
     SpeedButton3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    OKBtn = new TBitBtn(TBitBtnKind::bkOK, this);
+    OKBtn = new TBitBtn(TBitBtnKind::bkOK, m_page);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
     OKBtn->setGeometry(8, 428, 77, 25);
     OKBtn->setDefault(true);
-    CancelBtn = new TBitBtn(TBitBtnKind::bkCancel, this);
+    CancelBtn = new TBitBtn(TBitBtnKind::bkCancel, m_page);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(100, 428, 77, 25);
 
@@ -196,6 +203,7 @@ bool TDlgPattern::Execute()
     showSwatch(*LabelColor2, BottomColor);
     DrawPreview();
 
+    fitScreen();
     placeOnFirstShow();
     OKBtn->setFocus();
     if (exec() != QDialog::Accepted)
@@ -204,18 +212,56 @@ bool TDlgPattern::Execute()
     return true;
 }
 
+QMargins TDlgPattern::frameToCome()
+{
+    // The frame the window manager really draws, where it tells it in
+    // advance; the designed one elsewhere.
+    const QMargins designedFrame(0, 0, OuterSize.width() - ClientSize.width(),
+                                 OuterSize.height() - ClientSize.height());
+    return FrameToCome(*this).value_or(designedFrame);
+}
+
+void TDlgPattern::fitScreen()
+{
+    const QSize room = screen()->availableGeometry().size().shrunkBy(frameToCome());
+    const bool fits = room.width() >= ClientSize.width() && room.height() >= ClientSize.height();
+    if (fits == !m_scroller)
+        return;
+    if (fits) {
+        // The page goes back to being the dialog's whole client area.
+        m_page->setParent(this);
+        m_page->move(0, 0);
+        m_page->show();
+        delete std::exchange(m_scroller, nullptr);
+        setFixedSize(ClientSize);
+        m_placed = false;
+        return;
+    }
+    // Scrolled, the page keeps its layout; it opens scrolled to its buttons,
+    // the preview's top out of view, so that OK and Cancel are on the screen.
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("PageScroller"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setWidget(m_page);
+    // Room for the page beside the scroll bar of each side that is cut.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+    const QSize bars(room.height() < ClientSize.height() ? bar : 0, room.width() < ClientSize.width() ? bar : 0);
+    setFixedSize((ClientSize + bars).boundedTo(room));
+    m_scroller->setGeometry(rect());
+    m_scroller->show();
+    m_scroller->ensureWidgetVisible(OKBtn);
+    m_placed = false;
+}
+
 void TDlgPattern::placeOnFirstShow()
 {
     if (m_placed)
         return;
     m_placed = true;
-    // Centred by the frame the window manager really draws, where it tells
-    // it in advance; by the designed outer size elsewhere.
-    const QMargins designedFrame(0, 0, OuterSize.width() - ClientSize.width(),
-                                 OuterSize.height() - ClientSize.height());
-    const QMargins frame = FrameToCome(*this).value_or(designedFrame);
+    const QMargins frame = frameToCome();
     QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
-    outer.moveCenter(screen()->geometry().center());
+    // A dialog scrolled to fit is placed within the screen's free area.
+    outer.moveCenter(m_scroller ? screen()->availableGeometry().center() : screen()->geometry().center());
     // The window exists now, so it is placed by its client area's corner.
     move(outer.topLeft() + QPoint(frame.left(), frame.top()));
 }

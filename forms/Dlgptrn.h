@@ -13,6 +13,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 class TBitBtn;
 class TImage;
@@ -78,8 +79,14 @@ private:
     // Offers colour in the colour dialog; a confirmed choice replaces it,
     // shows in swatch and repaints the preview.
     void pickColor(TColor &color, QLabel &swatch);
+    QMargins frameToCome();
+    // Shows the page whole where the screen's free area holds the dialog,
+    // else scrolled in a dialog as large as that area.
+    void fitScreen();
     void placeOnFirstShow();
 
+    QWidget *m_page;
+    QScrollArea *m_scroller = nullptr;
     bool m_placed = false;
 };
 

@@ -1,6 +1,6 @@
 #include "forms/OutputPixels.h"
 
-#include "wallpaper/WaylandOutput.h"
+#include "screens/WaylandOutput.h"
 
 #include <QGuiApplication>
 #include <QScreen>

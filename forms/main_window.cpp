@@ -96,6 +96,10 @@ void TForm1::buildMenu()
     N3 = item(QStringLiteral("Закрыть программу"), &TForm1::N3Click);
     N9 = PopupMenu1->addSeparator();
     N8 = item(QStringLiteral("?"), &TForm1::N8Click);
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+        m_pointer.reset();
+        m_popupClosed = true;
+    });
 }
 
 void TForm1::buildSmoothingMenu()
@@ -364,12 +368,14 @@ bool TForm1::event(QEvent *event)
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == windowHandle()) {
-        if (event->type() == QEvent::Enter)
+        if (event->type() == QEvent::Enter && !m_popupClosed) {
             m_pointer = static_cast<QEnterEvent *>(event)->position().toPoint();
-        else if (event->type() == QEvent::MouseMove)
+        } else if (event->type() == QEvent::MouseMove) {
             m_pointer = static_cast<QMouseEvent *>(event)->position().toPoint();
-        else if (event->type() == QEvent::Leave)
+            m_popupClosed = false;
+        } else if (event->type() == QEvent::Leave) {
             m_pointer.reset();
+        }
     }
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && m_onExposed) {
         // Painted before the window handles its exposure, so that its first

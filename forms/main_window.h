@@ -126,6 +126,11 @@ private:
 
     // Where the pointer is over the window, as its last pointer event said.
     std::optional<QPoint> m_pointer;
+    // From the popup menu's closing until the pointer next moves over the
+    // window. Where the pointer went meanwhile is not known, and the Enter
+    // that Qt 6.4 sends the window as a popup closes says (0,0) on Wayland
+    // wherever the pointer is.
+    bool m_popupClosed = false;
     std::function<void()> m_onExposed;
     std::function<void()> m_onResized;
     QTimer m_resizeDeadline;

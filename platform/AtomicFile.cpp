@@ -161,16 +161,35 @@ AtomicFile::~AtomicFile()
 
 bool AtomicFile::open()
 {
+    errno = 0;
+    const bool opened = openTarget();
+    m_openError = opened ? 0 : errno;
+    return opened;
+}
+
+// Each failure leaves its reason in errno.
+bool AtomicFile::openTarget()
+{
     struct stat info;
-    if (stat(m_target.constData(), &info) != 0)
-        return errno == ENOENT && canTakeName(m_target) && openTemporary(nullptr);
+    if (stat(m_target.constData(), &info) != 0) {
+        if (errno != ENOENT)
+            return false;
+        if (!canTakeName(m_target)) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+        return openTemporary(nullptr);
+    }
     m_target = replacedPath(m_target);
     if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
         return openDirect();
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EOPNOTSUPP;
+        return false;
+    }
     // A file we may not write is refused, though its folder would let a new
     // file take its place.
-    return S_ISREG(info.st_mode) && faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_EACCESS) == 0
-           && openTemporary(&info);
+    return faccessat(AT_FDCWD, m_target.constData(), W_OK, AT_EACCESS) == 0 && openTemporary(&info);
 }
 
 bool AtomicFile::openDirect()

@@ -51,6 +51,9 @@ public:
     // Creates the temporary file, or opens a pipe or device target; false
     // when the target or its folder does not allow it.
     bool open();
+    // Why the last open failed: the system's error number (errno), 0 when
+    // it did not fail or the system gave none.
+    int openError() const { return m_openError; }
     // Writes the whole block; false on any short or failed write, after
     // which the commit fails too. Of a temporary file, the system starts
     // writing each finished megabyte to the disk while the next is made.
@@ -59,6 +62,7 @@ public:
     bool commit();
 
 private:
+    bool openTarget();
     bool openDirect();
     bool openTemporary(const struct stat *target);
     bool takeOwnerOf(const struct stat &target);
@@ -73,6 +77,7 @@ private:
     bool m_direct = false;
     bool m_inPlace = false;
     bool m_failed = false;
+    int m_openError = 0;
     qint64 m_written = 0;           // bytes written so far
     qint64 m_writeBackStarted = 0;  // bytes the system was asked to write back
 };

@@ -198,7 +198,7 @@ void SaveBmpFile(const QString &fileName, int width, int height, const RowSource
 {
     AtomicFile file(fileName);
     if (!file.open())
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, file.openError());
     AtomicFileDevice device(file);
     WriteBmp(device, width, height, rows);
     if (!file.commit())

@@ -81,11 +81,18 @@ public:
     }
 };
 
-// A picture file could not be created.
+// A picture file could not be created. The message names the file; the
+// system's reason, when it gave one, is kept beside it.
 class EFCreateError : public Exception {
 public:
-    explicit EFCreateError(const QString &fileName)
-        : Exception(QCoreApplication::translate("Exception", "Cannot create file %1").arg(fileName)) {}
+    explicit EFCreateError(const QString &fileName, int systemError = 0)
+        : Exception(QCoreApplication::translate("Exception", "Cannot create file %1").arg(fileName)),
+          m_systemError(systemError) {}
+    // The system's words for why (errno's text), empty when it gave none.
+    QString Reason() const { return m_systemError ? qt_error_string(m_systemError) : QString(); }
+
+private:
+    int m_systemError;
 };
 
 // Writing a picture file failed part way.

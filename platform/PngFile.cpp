@@ -211,7 +211,7 @@ void SavePngFile(const QString &fileName, int width, int height, const RowSource
 {
     AtomicFile file(fileName);
     if (!file.open())
-        throw EFCreateError(fileName);
+        throw EFCreateError(fileName, file.openError());
 
     PngTarget target{&file, false, {}};
     PngWriter writer;

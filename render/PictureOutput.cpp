@@ -6,14 +6,16 @@
 
 #include <QFileInfo>
 
-namespace {
+#include <cerrno>
 
-bool isPngName(const QString &fileName)
+std::optional<PictureFormat> PictureFormatOf(const QString &output)
 {
-    return fileName.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    if (output == QLatin1String("-") || output.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive))
+        return PictureFormat::Bmp;
+    if (output.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return PictureFormat::Png;
+    return std::nullopt;
 }
-
-} // namespace
 
 void WritePicture(const TRenderJob &job, QIODevice &standardOutput)
 {
@@ -26,8 +28,8 @@ void WritePicture(const TRenderJob &job, QIODevice &standardOutput)
     }
     // A folder would only be found out when the finished file cannot replace it.
     if (QFileInfo(job.Output).isDir())
-        throw EFCreateError(job.Output);
-    if (isPngName(job.Output))
+        throw EFCreateError(job.Output, EISDIR);
+    if (PictureFormatOf(job.Output) == PictureFormat::Png)
         SavePngFile(job.Output, width, height, rows);
     else
         SaveBmpFile(job.Output, width, height, rows);

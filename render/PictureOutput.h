@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QIODevice;
 
 // One picture for corvel-render to make, and where it goes ("-" for
@@ -13,8 +15,14 @@ struct TRenderJob {
     QString Output;
 };
 
-// Writes the job's picture: as BMP to standardOutput when the output is "-",
-// as PNG when its name ends in ".png" (any case), otherwise as a 24-bit BMP
+// The formats corvel-render writes, chosen by the output's name: "-" (BMP on
+// standard output) and names ending in ".bmp" are BMP, names ending in ".png"
+// PNG, in any case; nullopt for every other name.
+enum class PictureFormat { Bmp, Png };
+std::optional<PictureFormat> PictureFormatOf(const QString &output);
+
+// Writes the job's picture in the format of its output's name (BMP when the
+// name gives none): to standardOutput when the output is "-", otherwise to a
 // file. Files are written atomically: on any failure no file is left and an
 // existing file of that name stays as it was.
 //

@@ -1,6 +1,8 @@
 #include "render/RenderArguments.h"
 
+#include "platform/CssColor.h"
 #include "platform/IniFile.h"
+#include "platform/StandardOptions.h"
 #include "settings/FillStore.h"
 #include "settings/IniAccess.h"
 #include "settings/TrimSpaces.h"
@@ -40,15 +42,15 @@ QSize parseSize(const QString &option, const QString &text)
     static const QRegularExpression form(QStringLiteral("^([+-]?[0-9]+)[xX]([+-]?[0-9]+)$"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
-        throw EUsageError(QStringLiteral("%1: '%2' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080")
+        throw EUsageError(RenderArguments::tr("%1: '%2' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080")
                               .arg(option, text));
     const qint64 width = sideValue(match.captured(1));
     const qint64 height = sideValue(match.captured(2));
     if (width < 1 || height < 1)
-        throw EUsageError(QStringLiteral("%1: '%2' has a side of zero or less; both sides must be at least 1")
+        throw EUsageError(RenderArguments::tr("%1: '%2' has a side of zero or less; both sides must be at least 1")
                               .arg(option, text));
     if (width > MaxPictureSide || height > MaxPictureSide)
-        throw EUsageError(QStringLiteral("%1: '%2' is too large; a side may be at most %3 pixels")
+        throw EUsageError(RenderArguments::tr("%1: '%2' is too large; a side may be at most %3 pixels")
                               .arg(option, text)
                               .arg(MaxPictureSide));
     return QSize(int(width), int(height));
@@ -61,16 +63,19 @@ TFillKind parseKind(const QString &option, const QString &text)
         if (text == QString::number(kind) || text.compare(QLatin1String(KindNames[kind]), Qt::CaseInsensitive) == 0)
             return kind;
     }
-    throw EUsageError(QStringLiteral("%1: '%2' is not a fill kind; give 0 to 5 or vertical, horizontal, "
-                                     "top-left, top-right, bottom-left, bottom-right")
+    throw EUsageError(RenderArguments::tr("%1: '%2' is not a fill kind; give 0 to 5 or vertical, horizontal, "
+                                          "top-left, top-right, bottom-left, bottom-right")
                           .arg(option, text));
 }
 
-// Every colour text the settings file takes, blanks around it ignored likewise.
+// CSS's colour texts (#RRGGBB, #RGB, navy) or any the settings file takes
+// (clNavy, $00800000, 0x800000, 8388608), blanks around it ignored as there.
 TColor parseColor(const QString &option, const QString &text)
 {
     QString trimmed = text;
     TrimSpaces(trimmed);
+    if (const std::optional<TColor> css = CssTextToColor(trimmed))
+        return *css;
     if (!trimmed.isEmpty()) {
         try {
             return StringToColor(trimmed);
@@ -78,8 +83,9 @@ TColor parseColor(const QString &option, const QString &text)
             // Told below, with the option's name and what it takes.
         }
     }
-    throw EUsageError(QStringLiteral("%1: '%2' is not a colour; give a name such as clNavy or a number "
-                                     "such as $00FF8000, 0xFF or 255")
+    throw EUsageError(RenderArguments::tr("%1: '%2' is not a colour; give #RRGGBB, #RGB or a CSS name such as "
+                                          "navy, or the program's own clNavy or a number in its byte order "
+                                          "$00BBGGRR, such as $00800000 or 0x800000")
                           .arg(option, text));
 }
 
@@ -88,7 +94,8 @@ BlendSpace parseBlend(const QString &option, const QString &text)
 {
     if (const std::optional<BlendSpace> space = BlendSpaceNamed(text))
         return *space;
-    throw EUsageError(QStringLiteral("%1: '%2' is not a blend space; give srgb, linear or oklab").arg(option, text));
+    throw EUsageError(
+        RenderArguments::tr("%1: '%2' is not a blend space; give srgb, linear or oklab").arg(option, text));
 }
 
 QString dashed(const QCommandLineOption &option)
@@ -103,12 +110,12 @@ void requireReadable(const QString &fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists())
-        throw EUsageError(QStringLiteral("--settings: %1 does not exist").arg(fileName));
+        throw EUsageError(RenderArguments::tr("--settings: %1 does not exist").arg(fileName));
     QFile file(fileName);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        throw EUsageError(QStringLiteral("--settings: %1 cannot be read").arg(fileName));
+        throw EUsageError(RenderArguments::tr("--settings: %1 cannot be read").arg(fileName));
     if (file.size() > TIniFile::MaxFileBytes)
-        throw EUsageError(QStringLiteral("--settings: %1 is larger than a settings file can be (%2 bytes)")
+        throw EUsageError(RenderArguments::tr("--settings: %1 is larger than a settings file can be (%2 bytes)")
                               .arg(fileName)
                               .arg(TIniFile::MaxFileBytes));
 }
@@ -116,78 +123,86 @@ void requireReadable(const QString &fileName)
 } // namespace
 
 RenderArguments::RenderArguments()
-    : m_help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and ends.")),
-      m_version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Shows the version and ends.")),
+    : m_help(HelpOption()),
+      m_version(VersionOption()),
       m_settings(QStringLiteral("settings"),
-                 QStringLiteral("Reads the fill from FILE instead of the program's Corvel.ini: the one beside "
-                                "it, or in $XDG_CONFIG_HOME/corvel/ when it is installed."),
+                 tr("Reads the fill from FILE instead of the program's Corvel.ini: the one beside "
+                    "it, or in $XDG_CONFIG_HOME/corvel/ when it is installed."),
                  QStringLiteral("FILE")),
-      m_top(QStringLiteral("top"), QStringLiteral("The first colour (step 0): clNavy, $00FF8000, 0xFF, 255..."),
+      m_top(QStringLiteral("top"), tr("The first colour (step 0): #RRGGBB or #RGB (red first, as on the web), a CSS "
+               "colour name (navy, SkyBlue...), or the program's own forms: a name such as clNavy, "
+               "or a number in its byte order $00BBGGRR, blue first ($00800000, 0x800000 and 8388608 "
+               "are all navy; 0xFF is red)."),
             QStringLiteral("COLOR")),
-      m_bottom(QStringLiteral("bottom"), QStringLiteral("The second colour (the last step)."), QStringLiteral("COLOR")),
+      m_bottom(QStringLiteral("bottom"), tr("The second colour (the last step)."), QStringLiteral("COLOR")),
       m_kind(QStringLiteral("kind"),
-             QStringLiteral("The fill kind: 0-5 or vertical, horizontal, top-left, top-right, bottom-left, "
-                            "bottom-right."),
+             tr("The fill kind: 0-5 or vertical, horizontal, top-left, top-right, bottom-left, "
+                "bottom-right."),
              QStringLiteral("KIND")),
       m_size(QStringLiteral("size"),
-             QStringLiteral("The picture's size (default 1920x1080; with --set-wallpaper, each screen's own); "
-                            "--size screen takes the primary screen's size, from the X display, sway or the Wayland "
-                            "compositor."),
+             tr("The picture's size (default 1920x1080; with --set-wallpaper, each screen's own); "
+                "--size screen takes the primary screen's size, from the X display, sway or the Wayland "
+                "compositor."),
              QStringLiteral("WxH")),
       m_outer(QStringLiteral("outer"),
-              QStringLiteral("The size the corner kinds spread their ramp over (default: the picture's size)."),
+              tr("The size the corner kinds spread their ramp over (default: the picture's size)."),
               QStringLiteral("WxH")),
-      m_noFrame(QStringLiteral("no-frame"), QStringLiteral("Leaves the bevel frame off.")),
+      m_noFrame(QStringLiteral("no-frame"), tr("Leaves the bevel frame off.")),
       m_blend(QStringLiteral("blend"),
-              QStringLiteral("The space the two colours are mixed in: srgb (the program's own ramp), linear "
-                             "(linear light) or oklab (the OKLab perceptual space). Default: the settings "
-                             "file's, else srgb."),
+              tr("The space the two colours are mixed in: srgb (the program's own ramp), linear "
+                 "(linear light) or oklab (the OKLab perceptual space). Default: the settings "
+                 "file's, else srgb."),
               QStringLiteral("SPACE")),
       m_dither(QStringLiteral("dither"),
-               QStringLiteral("Dithers the ramp: each pixel takes the 8-bit value just below or above its exact "
-                              "colour, in a fixed pattern, so that areas average the exact ramp and show no bands. "
-                              "Default: the settings file's, else off.")),
-      m_noDither(QStringLiteral("no-dither"), QStringLiteral("Leaves the ramp undithered, whatever the settings "
-                                                             "file says.")),
+               tr("Dithers the ramp: each pixel takes the 8-bit value just below or above its exact "
+                  "colour, in a fixed pattern, so that areas average the exact ramp and show no bands. "
+                  "Default: the settings file's, else off.")),
+      m_noDither(QStringLiteral("no-dither"), tr("Leaves the ramp undithered, whatever the settings "
+                                                 "file says.")),
       m_setWallpaper(QStringLiteral("set-wallpaper"),
-                     QStringLiteral("Makes the picture the desktop background instead of writing OUTPUT, by what "
-                                    "the running desktop reads: its own desktop portal, its settings (GNOME, "
-                                    "Cinnamon, MATE), xfconf (Xfce), Plasma's shell, sway's IPC, else the X root "
-                                    "window's background; the file is kept in $XDG_DATA_HOME/corvel/. Exits with "
-                                    "status 3 when the user cancels it."))
+                     tr("Makes the picture the desktop background instead of writing OUTPUT, by what "
+                        "the running desktop reads: its own desktop portal, its settings (GNOME, "
+                        "Cinnamon, MATE), xfconf (Xfce), Plasma's shell, sway's IPC, else the X root "
+                        "window's background; the file is kept in $XDG_DATA_HOME/corvel/. Exits with "
+                        "status 3 when the user cancels it."))
 {
     m_parser.setApplicationDescription(
-        QStringLiteral("Paints a two-colour gradient picture as a BMP file (PNG when OUTPUT ends in .png)."));
+        tr("Paints a two-colour gradient picture as a BMP file, or a PNG file when OUTPUT ends in .png."));
     m_parser.addOptions({m_help, m_version, m_settings, m_top, m_bottom, m_kind, m_size, m_outer, m_noFrame});
     m_parser.addOptions({m_blend, m_dither, m_noDither, m_setWallpaper});
     m_parser.addPositionalArgument(QStringLiteral("OUTPUT"),
-                                   QStringLiteral("The picture file to write; - writes BMP to standard output."));
+                                   tr("The picture file to write, its name ending in .bmp or .png; "
+                                      "- writes BMP to standard output."));
 }
 
 void RenderArguments::parse(const QStringList &arguments)
 {
     if (!m_parser.parse(arguments))
-        throw EUsageError(m_parser.errorText());
+        throw EUsageError(tr("%1 See corvel-render --help for the options.").arg(m_parser.errorText()));
     if (helpRequested() || versionRequested())
         return;
     if (m_parser.isSet(m_dither) && m_parser.isSet(m_noDither))
-        throw EUsageError(QStringLiteral("--dither and --no-dither cannot both be given"));
+        throw EUsageError(tr("--dither and --no-dither cannot both be given"));
     const QStringList positional = m_parser.positionalArguments();
     if (setWallpaper()) {
         if (!positional.isEmpty())
-            throw EUsageError(QStringLiteral("--set-wallpaper writes no OUTPUT, but %1 was given")
+            throw EUsageError(tr("--set-wallpaper writes no OUTPUT, but %1 was given")
                                   .arg(positional.join(u' ')));
         if (outerGiven())
             throw EUsageError(
-                QStringLiteral("--outer cannot be used with --set-wallpaper: the corner kinds spread over the screen"));
+                tr("--outer cannot be used with --set-wallpaper: the corner kinds spread over the screen"));
         return;
     }
     if (positional.isEmpty())
-        throw EUsageError(QStringLiteral("no OUTPUT given; name the picture file to write, or - for standard output"));
+        throw EUsageError(tr("no OUTPUT given; name the picture file to write, or - for standard output"));
     if (positional.constFirst().isEmpty())
-        throw EUsageError(QStringLiteral("OUTPUT is empty; name the picture file to write, or - for standard output"));
+        throw EUsageError(tr("OUTPUT is empty; name the picture file to write, or - for standard output"));
     if (positional.size() > 1)
-        throw EUsageError(QStringLiteral("only one OUTPUT may be given, not: %1").arg(positional.join(u' ')));
+        throw EUsageError(tr("only one OUTPUT may be given, not: %1").arg(positional.join(u' ')));
+    if (!PictureFormatOf(positional.constFirst()))
+        throw EUsageError(tr("OUTPUT %1: corvel-render writes only BMP and PNG files; name one ending in .bmp or "
+                             ".png, or - for BMP on standard output")
+                              .arg(positional.constFirst()));
 }
 
 PictureDescription RenderArguments::loadedPicture() const

@@ -5,6 +5,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 
 // The command line asks for something that cannot be rendered: an unknown
@@ -22,6 +23,9 @@ public:
 //                 [--kind KIND] [--size WxH|screen] [--no-frame] [--blend SPACE]
 //                 [--dither|--no-dither]
 class RenderArguments {
+    // The help and the messages in the user's language (translations/).
+    Q_DECLARE_TR_FUNCTIONS(RenderArguments)
+
 public:
     RenderArguments();
 

@@ -58,8 +58,16 @@ RenderExit fail(QTextStream &errors, RenderExit status, const QString &message)
 // What a failed write says, naming where it went.
 QString writeFailure(const QString &output)
 {
-    const QString target = output == QLatin1String("-") ? QStringLiteral("standard output") : output;
-    return QStringLiteral("%1 while writing %2").arg(EWriteError().Message(), target);
+    const QString target =
+        output == QLatin1String("-") ? QCoreApplication::translate("RenderCommand", "standard output") : output;
+    return QCoreApplication::translate("RenderCommand", "%1 while writing %2").arg(EWriteError().Message(), target);
+}
+
+// The message, then the system's reason where it gave one.
+QString withReason(const EFCreateError &error)
+{
+    const QString reason = error.Reason();
+    return reason.isEmpty() ? error.Message() : QStringLiteral("%1: %2").arg(error.Message(), reason);
 }
 
 // Prints text whole, or fails as a picture written there would.
@@ -99,6 +107,8 @@ RenderExit RunRenderCommand(const QStringList &arguments, QIODevice &standardOut
         WritePicture(job, standardOutput);
     } catch (const EWriteError &) {
         return fail(errors, RenderFailed, writeFailure(job.Output));
+    } catch (const EFCreateError &error) {
+        return fail(errors, RenderFailed, withReason(error));
     } catch (const Exception &error) {
         return fail(errors, RenderFailed, error.Message());
     } catch (const std::bad_alloc &) {

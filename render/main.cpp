@@ -1,3 +1,4 @@
+#include "platform/Translations.h"
 #include "render/RenderCommand.h"
 #include "settings/ProgramDir.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("corvel-render"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVEL_VERSION));
     AppDir = ProgramDir();
+    InstallTranslations(app);
 
     QFile standardOutput;
     standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up and builds Corvel, then starts it.
+# Installs what building and running Corvel need, builds it, then starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --run
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot be shown."
-  echo "To run it anyway on a virtual screen: xvfb-run -a build/app/corvel"
-  echo "(no window manager there, so it is not maximized; bash tools/screenshot.sh shot.png runs it under openbox and saves a screenshot)"
+  echo "To see it anyway: bash tools/screenshot.sh shot.png, after bash tools/setup.sh (which adds the tests' packages),"
+  echo "runs it on a virtual screen under openbox and saves a screenshot."
   exit 1
 fi
+echo "Starting build/app/corvel"
 exec build/app/corvel

@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 output=$(realpath -m "${1:-corvel-screenshot.png}")
 program=$(realpath "${2:-$root/build/app/corvel}")
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 trap xsession_stop EXIT
 

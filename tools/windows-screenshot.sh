@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 output=$(realpath -m "${1:-corvel-windows}")
 program=$(realpath "${2:-$root/build/app/corvel}")
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 trap xsession_stop EXIT
 mkdir -p "$output"
@@ -58,7 +58,7 @@ await_window '^Save As$'
 shot save-dialog
 xdotool type --delay 20 picture
 xdotool key Return
-await_window '^Save As$'
+await_window '^Create File$'
 shot create-prompt
 xdotool key Return
 await_window '^Corvel$'

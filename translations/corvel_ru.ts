@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>DisplayCheck</name>
+    <message>
+        <source>neither the X display %1 (DISPLAY) nor the Wayland display %2 (WAYLAND_DISPLAY) answers; start Corvel from a running desktop session, or set DISPLAY to a display that runs</source>
+        <translation>не отвечает ни дисплей X %1 (DISPLAY), ни дисплей Wayland %2 (WAYLAND_DISPLAY); запустите Corvel из работающего сеанса рабочего стола или укажите в DISPLAY работающий дисплей</translation>
+    </message>
+    <message>
+        <source>cannot open the X display %1 (DISPLAY): no X server answers there; start Corvel from a running desktop session, or set DISPLAY to a display that runs</source>
+        <translation>не удаётся открыть дисплей X %1 (DISPLAY): там не отвечает ни один X-сервер; запустите Corvel из работающего сеанса рабочего стола или укажите в DISPLAY работающий дисплей</translation>
+    </message>
+    <message>
+        <source>cannot open the Wayland display %1 (WAYLAND_DISPLAY): no compositor answers there; start Corvel from a running desktop session, or set WAYLAND_DISPLAY to a display that runs</source>
+        <translation>не удаётся открыть дисплей Wayland %1 (WAYLAND_DISPLAY): там не отвечает ни один композитор; запустите Corvel из работающего сеанса рабочего стола или укажите в WAYLAND_DISPLAY работающий дисплей</translation>
+    </message>
+    <message>
+        <source>there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set); start Corvel from a desktop session, or set DISPLAY or WAYLAND_DISPLAY to the display to use</source>
+        <translation>нет дисплея, на котором можно показать окно (DISPLAY и WAYLAND_DISPLAY не заданы); запустите Corvel из сеанса рабочего стола или укажите нужный дисплей в DISPLAY или WAYLAND_DISPLAY</translation>
+    </message>
+</context>
+<context>
     <name>Exception</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
@@ -53,12 +72,168 @@
     </message>
 </context>
 <context>
+    <name>RenderArguments</name>
+    <message>
+        <source>%1: &apos;%2&apos; is not a size; write it as WIDTHxHEIGHT, for example 1920x1080</source>
+        <translation>%1: «%2» — не размер; запишите его как ШИРИНАxВЫСОТА, например 1920x1080</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; has a side of zero or less; both sides must be at least 1</source>
+        <translation>%1: у «%2» есть сторона не больше нуля; обе стороны должны быть не меньше 1</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is too large; a side may be at most %3 pixels</source>
+        <translation>%1: «%2» слишком велик; сторона может быть не больше %3 пикселей</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a fill kind; give 0 to 5 or vertical, horizontal, top-left, top-right, bottom-left, bottom-right</source>
+        <translation>%1: «%2» — не вид заливки; укажите от 0 до 5 или vertical, horizontal, top-left, top-right, bottom-left, bottom-right</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a colour; give #RRGGBB, #RGB or a CSS name such as navy, or the program&apos;s own clNavy or a number in its byte order $00BBGGRR, such as $00800000 or 0x800000</source>
+        <translation>%1: «%2» — не цвет; укажите #RRGGBB, #RGB или имя цвета CSS, например navy, либо собственное имя программы, например clNavy, или число в её порядке байтов $00BBGGRR, например $00800000 или 0x800000</translation>
+    </message>
+    <message>
+        <source>%1: &apos;%2&apos; is not a blend space; give srgb, linear or oklab</source>
+        <translation>%1: «%2» — не пространство смешивания; укажите srgb, linear или oklab</translation>
+    </message>
+    <message>
+        <source>--settings: %1 does not exist</source>
+        <translation>--settings: %1 не существует</translation>
+    </message>
+    <message>
+        <source>--settings: %1 cannot be read</source>
+        <translation>--settings: %1 не удаётся прочитать</translation>
+    </message>
+    <message>
+        <source>--settings: %1 is larger than a settings file can be (%2 bytes)</source>
+        <translation>--settings: %1 больше, чем может быть файл настроек (%2 байт)</translation>
+    </message>
+    <message>
+        <source>Reads the fill from FILE instead of the program&apos;s Corvel.ini: the one beside it, or in $XDG_CONFIG_HOME/corvel/ when it is installed.</source>
+        <translation>Читает заливку из FILE вместо Corvel.ini программы: того, что лежит рядом с ней, или того, что в $XDG_CONFIG_HOME/corvel/, когда она установлена.</translation>
+    </message>
+    <message>
+        <source>The first colour (step 0): #RRGGBB or #RGB (red first, as on the web), a CSS colour name (navy, SkyBlue...), or the program&apos;s own forms: a name such as clNavy, or a number in its byte order $00BBGGRR, blue first ($00800000, 0x800000 and 8388608 are all navy; 0xFF is red).</source>
+        <translation>Первый цвет (шаг 0): #RRGGBB или #RGB (сначала красный, как в вебе), имя цвета CSS (navy, SkyBlue...) или собственные формы программы: имя, например clNavy, или число в её порядке байтов $00BBGGRR, сначала синий ($00800000, 0x800000 и 8388608 — всё это navy; 0xFF — красный).</translation>
+    </message>
+    <message>
+        <source>The second colour (the last step).</source>
+        <translation>Второй цвет (последний шаг).</translation>
+    </message>
+    <message>
+        <source>The fill kind: 0-5 or vertical, horizontal, top-left, top-right, bottom-left, bottom-right.</source>
+        <translation>Вид заливки: 0-5 или vertical, horizontal, top-left, top-right, bottom-left, bottom-right.</translation>
+    </message>
+    <message>
+        <source>The picture&apos;s size (default 1920x1080; with --set-wallpaper, each screen&apos;s own); --size screen takes the primary screen&apos;s size, from the X display, sway or the Wayland compositor.</source>
+        <translation>Размер картинки (по умолчанию 1920x1080; с --set-wallpaper — размер каждого экрана); --size screen берёт размер основного экрана у дисплея X, sway или композитора Wayland.</translation>
+    </message>
+    <message>
+        <source>The size the corner kinds spread their ramp over (default: the picture&apos;s size).</source>
+        <translation>Размер, на который угловые виды растягивают переход (по умолчанию — размер картинки).</translation>
+    </message>
+    <message>
+        <source>Leaves the bevel frame off.</source>
+        <translation>Не рисует объёмную рамку.</translation>
+    </message>
+    <message>
+        <source>The space the two colours are mixed in: srgb (the program&apos;s own ramp), linear (linear light) or oklab (the OKLab perceptual space). Default: the settings file&apos;s, else srgb.</source>
+        <translation>Пространство, в котором смешиваются два цвета: srgb (собственный переход программы), linear (линейный свет) или oklab (перцептивное пространство OKLab). По умолчанию — из файла настроек, иначе srgb.</translation>
+    </message>
+    <message>
+        <source>Dithers the ramp: each pixel takes the 8-bit value just below or above its exact colour, in a fixed pattern, so that areas average the exact ramp and show no bands. Default: the settings file&apos;s, else off.</source>
+        <translation>Добавляет дизеринг: каждый пиксель берёт 8-битное значение чуть ниже или чуть выше своего точного цвета по постоянному узору, так что в среднем участки дают точный переход и не показывают полос. По умолчанию — из файла настроек, иначе выключен.</translation>
+    </message>
+    <message>
+        <source>Leaves the ramp undithered, whatever the settings file says.</source>
+        <translation>Оставляет переход без дизеринга, что бы ни говорил файл настроек.</translation>
+    </message>
+    <message>
+        <source>Makes the picture the desktop background instead of writing OUTPUT, by what the running desktop reads: its own desktop portal, its settings (GNOME, Cinnamon, MATE), xfconf (Xfce), Plasma&apos;s shell, sway&apos;s IPC, else the X root window&apos;s background; the file is kept in $XDG_DATA_HOME/corvel/. Exits with status 3 when the user cancels it.</source>
+        <translation>Делает картинку фоном рабочего стола вместо записи OUTPUT, через то, что читает работающий рабочий стол: его собственный портал, его настройки (GNOME, Cinnamon, MATE), xfconf (Xfce), оболочку Plasma, IPC sway, иначе фон корневого окна X; файл хранится в $XDG_DATA_HOME/corvel/. Завершается с кодом 3, когда пользователь отменяет это.</translation>
+    </message>
+    <message>
+        <source>Paints a two-colour gradient picture as a BMP file, or a PNG file when OUTPUT ends in .png.</source>
+        <translation>Рисует картинку с градиентом из двух цветов в файл BMP или в файл PNG, когда OUTPUT оканчивается на .png.</translation>
+    </message>
+    <message>
+        <source>The picture file to write, its name ending in .bmp or .png; - writes BMP to standard output.</source>
+        <translation>Файл картинки для записи, имя которого оканчивается на .bmp или .png; - пишет BMP в стандартный вывод.</translation>
+    </message>
+    <message>
+        <source>%1 See corvel-render --help for the options.</source>
+        <translation>%1 Параметры описывает corvel-render --help.</translation>
+    </message>
+    <message>
+        <source>--dither and --no-dither cannot both be given</source>
+        <translation>--dither и --no-dither нельзя указать вместе</translation>
+    </message>
+    <message>
+        <source>--set-wallpaper writes no OUTPUT, but %1 was given</source>
+        <translation>--set-wallpaper не пишет OUTPUT, но указано %1</translation>
+    </message>
+    <message>
+        <source>--outer cannot be used with --set-wallpaper: the corner kinds spread over the screen</source>
+        <translation>--outer нельзя использовать с --set-wallpaper: угловые виды растягиваются на экран</translation>
+    </message>
+    <message>
+        <source>no OUTPUT given; name the picture file to write, or - for standard output</source>
+        <translation>OUTPUT не указан; назовите файл картинки для записи или - для стандартного вывода</translation>
+    </message>
+    <message>
+        <source>OUTPUT is empty; name the picture file to write, or - for standard output</source>
+        <translation>OUTPUT пуст; назовите файл картинки для записи или - для стандартного вывода</translation>
+    </message>
+    <message>
+        <source>only one OUTPUT may be given, not: %1</source>
+        <translation>можно указать только один OUTPUT, а не: %1</translation>
+    </message>
+    <message>
+        <source>OUTPUT %1: corvel-render writes only BMP and PNG files; name one ending in .bmp or .png, or - for BMP on standard output</source>
+        <translation>OUTPUT %1: corvel-render пишет только файлы BMP и PNG; назовите файл, оканчивающийся на .bmp или .png, или - для BMP в стандартный вывод</translation>
+    </message>
+</context>
+<context>
+    <name>RenderCommand</name>
+    <message>
+        <source>standard output</source>
+        <translation>стандартный вывод</translation>
+    </message>
+    <message>
+        <source>%1 while writing %2</source>
+        <translation>%1 при записи %2</translation>
+    </message>
+</context>
+<context>
     <name>SaveDialog</name>
     <message>
         <source>%1 does not exist.
 Do you want to create it?</source>
         <translation>%1 не существует.
 Создать этот файл?</translation>
+    </message>
+    <message>
+        <source>Create File</source>
+        <translation>Создание файла</translation>
+    </message>
+</context>
+<context>
+    <name>StandardOptions</name>
+    <message>
+        <source>Shows this help and ends.</source>
+        <translation>Показывает эту справку и завершает работу.</translation>
+    </message>
+    <message>
+        <source>Shows the version and ends.</source>
+        <translation>Показывает версию и завершает работу.</translation>
+    </message>
+</context>
+<context>
+    <name>StartOptions</name>
+    <message>
+        <source>Shows a picture filled with a smooth gradient between two colours over its whole window; every command is in its popup menu (the right mouse button, the context-menu key or Shift+F10). The last fill chosen is kept in Corvel.ini. corvel-render paints the same pictures from the command line.</source>
+        <translation>Показывает на всё окно картинку с плавным градиентом между двумя цветами; все команды — в его контекстном меню (правая кнопка мыши, клавиша контекстного меню или Shift+F10). Последняя выбранная заливка хранится в Corvel.ini. corvel-render рисует те же картинки из командной строки.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "wallpaper/SwayIpc.h"
 
+#include "screens/SwayOutputs.h"
 #include "wallpaper/PeerWait.h"
 #include "wallpaper/WallpaperError.h"
 
@@ -120,20 +121,12 @@ QByteArray SwayIpc::request(quint32 type, const QByteArray &payload)
     return answer.mid(HeaderSize);
 }
 
-QSize SwayIpc::OutputSizeIn(const QByteArray &payload)
+ScreenLayout SwayIpc::LayoutIn(const QByteArray &payload)
 {
-    QSize size;
-    for (const QJsonValue output : QJsonDocument::fromJson(payload).array()) {
-        const QJsonObject mode = output[QStringLiteral("current_mode")].toObject();
-        const QSize outputSize(mode[QStringLiteral("width")].toInt(), mode[QStringLiteral("height")].toInt());
-        if (!output[QStringLiteral("active")].toBool() || outputSize.isEmpty())
-            continue;
-        if (size.isEmpty() || output[QStringLiteral("focused")].toBool())
-            size = outputSize;
-    }
-    if (size.isEmpty())
+    const std::optional<ScreenLayout> layout = SwayOutputLayout(payload);
+    if (!layout)
         throw EWallpaperError(WallpaperTexts::tr("sway lists no active output"));
-    return size;
+    return *layout;
 }
 
 QString SwayIpc::CommandErrorIn(const QByteArray &payload)
@@ -150,9 +143,14 @@ QString SwayIpc::CommandErrorIn(const QByteArray &payload)
     return QString();
 }
 
+ScreenLayout SwayIpc::layout()
+{
+    return LayoutIn(request(GetOutputs, {}));
+}
+
 QSize SwayIpc::outputSize()
 {
-    return OutputSizeIn(request(GetOutputs, {}));
+    return layout().primarySize();
 }
 
 void SwayIpc::setBackground(const QString &file)

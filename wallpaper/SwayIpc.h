@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/ScreenLayout.h"
 #include "wallpaper/PeerWait.h"
 
 #include <QByteArray>
@@ -24,7 +25,10 @@ public:
     // Connects; fails with EWallpaperError.
     SwayIpc();
 
-    // The first active output's mode in pixels (the focused one first).
+    // The active outputs (SwayOutputLayout), the focused one primary. Fails
+    // with EWallpaperError when there is none.
+    ScreenLayout layout();
+    // The primary output's pixels in that layout.
     QSize outputSize();
     // `output * bg FILE fill`: swaybg draws the file on every output,
     // covering it. Fails with EWallpaperError saying what the compositor
@@ -33,12 +37,12 @@ public:
 
     // The parts of an answer, for what reads them: the payload's length as
     // the header gives it, or nothing when `header` (its first HeaderSize
-    // bytes) is not sway's; the size outputSize() takes from a GET_OUTPUTS
+    // bytes) is not sway's; the layout layout() takes from a GET_OUTPUTS
     // payload; the error a RUN_COMMAND payload names, empty when every
     // command succeeded. The last two fail with EWallpaperError.
     static constexpr qsizetype HeaderSize = 6 + 4 + 4;
     static std::optional<quint32> PayloadLength(QByteArrayView header);
-    static QSize OutputSizeIn(const QByteArray &payload);
+    static ScreenLayout LayoutIn(const QByteArray &payload);
     static QString CommandErrorIn(const QByteArray &payload);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "painter/Picture.h"
 #include "wallpaper/PeerWait.h"
-#include "wallpaper/ScreenLayout.h"
+#include "wallpaper/RootPicture.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/WallpaperFile.h"
 #include "wallpaper/XDisplay.h"
@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <optional>
@@ -64,8 +65,8 @@ QStringList filesBeside(const QString &file)
 }
 
 // After a set failed once the desktop may have taken the new files: what it
-// showed before is put back, and a new file stays wherever the desktop may
-// still name it. Fails with EWallpaperError saying both what failed and why
+// showed before is put back where it shows them, and a new file stays
+// wherever the desktop may still name it. Fails with EWallpaperError saying both what failed and why
 // it could not be put back.
 void putBack(DesktopBackend &backend, const ShownBackground &before, Files &files, const QStringList &namedElsewhere,
              const EWallpaperError &failure)
@@ -73,10 +74,22 @@ void putBack(DesktopBackend &backend, const ShownBackground &before, Files &file
     std::optional<EWallpaperError> notPutBack;
     std::optional<ShownBackground> now;
     try {
-        if (before.Known)
-            backend.restore(before);
         now = backend.shown();
+        // A desktop that names another request's picture by now keeps it;
+        // else what it showed is put back, even where it names that again:
+        // a shell may show the new picture although a lock kept its setting.
+        const bool anotherSet = std::any_of(now->Files.begin(), now->Files.end(), [&](const QString &named) {
+            return !before.Files.contains(named)
+                   && std::none_of(files.begin(), files.end(),
+                                   [&named](const std::unique_ptr<WallpaperFile> &file) { return file->path() == named; });
+        });
+        if (before.Known && now->Known && !anotherSet) {
+            now.reset();
+            backend.restore(before);
+            now = backend.shown();
+        }
     } catch (const EWallpaperError &error) {
+        now.reset();
         notPutBack = error;
     }
     const bool unknown = !now || !now->Known;

@@ -98,8 +98,8 @@ QString CoveringDesktopWindow(const XDisplay &display)
         if (!values(c, window, windowType, XCB_ATOM_ATOM).contains(desktopType) || !isViewable(c, window))
             continue;
         const QRect area = areaOf(c, window, root);
-        for (const QRect &monitor : layout.Monitors) {
-            if (area.contains(monitor))
+        for (const ScreenMonitor &monitor : layout.Monitors) {
+            if (area.contains(monitor.Area))
                 return nameOf(c, window);
         }
     }

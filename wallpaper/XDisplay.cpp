@@ -1,14 +1,13 @@
 #include "wallpaper/XDisplay.h"
 
 #include "platform/MallocOwned.h"
+#include "screens/XScreens.h"
 
 #include "wallpaper/WallpaperError.h"
 
-#include <QList>
 #include <QSize>
 #include <QtGlobal>
 
-#include <xcb/randr.h>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -178,31 +177,6 @@ xcb_pixmap_t keeperToEnd(xcb_connection_t *connection, const xcb_screen_t &scree
     return candidate;
 }
 
-// RandR's active monitors on root, when the server has RandR 1.5.
-QList<QRect> randrMonitors(xcb_connection_t *connection, xcb_window_t root, qsizetype &primary)
-{
-    QList<QRect> monitors;
-    const xcb_query_extension_reply_t *randr = xcb_get_extension_data(connection, &xcb_randr_id);
-    if (!randr || !randr->present)
-        return monitors;
-    const auto version = OwnMalloced(
-        xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
-    if (!version || (version->major_version == 1 && version->minor_version < 5))
-        return monitors;
-    const auto reply =
-        OwnMalloced(xcb_randr_get_monitors_reply(connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
-    if (!reply)
-        return monitors;
-    for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem; xcb_randr_monitor_info_next(&it)) {
-        if (it.data->width == 0 || it.data->height == 0)
-            continue;
-        if (it.data->primary)
-            primary = monitors.size();
-        monitors << QRect(it.data->x, it.data->y, it.data->width, it.data->height);
-    }
-    return monitors;
-}
-
 } // namespace
 
 QString XDisplay::NotX11Reason()
@@ -251,14 +225,7 @@ quint32 XDisplay::rootWindow() const
 
 ScreenLayout XDisplay::layout() const
 {
-    ScreenLayout layout;
-    layout.Root = QSize(m_screen->width_in_pixels, m_screen->height_in_pixels);
-    layout.Monitors = randrMonitors(m_connection, m_screen->root, layout.Primary);
-    if (layout.Monitors.isEmpty()) {
-        layout.Monitors = {QRect(QPoint(0, 0), layout.Root)};
-        layout.Primary = 0;
-    }
-    return layout;
+    return XScreenLayout(m_connection, *m_screen);
 }
 
 XPixelFormat XDisplay::rootFormat() const

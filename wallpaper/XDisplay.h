@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/BmpFile.h"
-#include "wallpaper/ScreenLayout.h"
+#include "screens/ScreenLayout.h"
 #include "wallpaper/XPixelFormat.h"
 
 #include <QString>
@@ -24,8 +24,8 @@ public:
     XDisplay(const XDisplay &) = delete;
     XDisplay &operator=(const XDisplay &) = delete;
 
-    // The root window's size and the monitors on it (RandR's monitors;
-    // without them one monitor over the whole root window).
+    // The root window's size and the monitors on it, measured afresh
+    // (XScreenLayout).
     ScreenLayout layout() const;
 
     // Makes a pixmap of the root window's size from rows, sets it as the root

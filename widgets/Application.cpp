@@ -2,15 +2,13 @@
 
 #include "platform/Color.h"
 #include "platform/Exceptions.h"
+#include "platform/Translations.h"
 #include "widgets/CaptionFit.h"
 #include "widgets/Placement.h"
 
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPointer>
-#include <QTranslator>
 #include <QWidget>
 
 #include <new>
@@ -108,23 +106,10 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     // write instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
     previousColorSource = SetSystemColorSource(applicationPaletteColor);
-    // Qt's own texts (the file and colour dialogs, the standard buttons of
-    // its message boxes) speak the user's language, as the desktop's dialogs
-    // do in every other program; so do the program's own sentences that are
-    // written in English (the prompts, the error messages), from the
-    // translations built into it. Without a translation for the language they
-    // stay English. The windows' own Russian captions never change.
-    installTranslation(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    installTranslation(QStringLiteral("corvel"), QStringLiteral(":/i18n"));
-}
-
-void TApplication::installTranslation(const QString &name, const QString &folder)
-{
-    auto *texts = new QTranslator(this);
-    if (texts->load(QLocale(), name, QStringLiteral("_"), folder))
-        installTranslator(texts);
-    else
-        delete texts;
+    // Qt's own dialogs and the program's English sentences (prompts, error
+    // messages) speak the user's language, as the desktop's dialogs do in
+    // every other program. The windows' own Russian captions never change.
+    InstallTranslations(*this);
 }
 
 TApplication::~TApplication()

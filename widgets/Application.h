@@ -40,11 +40,6 @@ public:
     // Last line of defence: an exception that escaped a handler is shown
     // rather than allowed to end the event loop.
     bool notify(QObject *receiver, QEvent *event) override;
-
-private:
-    // Installs the translation `name` for the user's language from folder,
-    // when there is one.
-    void installTranslation(const QString &name, const QString &folder);
 };
 
 // A modal message box centred on the screen: the title as caption, the text,

@@ -1,5 +1,7 @@
 #include "widgets/Placement.h"
 
+#include "widgets/WindowPixels.h"
+
 #include <QApplication>
 #include <QMargins>
 #include <QRect>
@@ -7,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -18,11 +21,10 @@ QMargins frameOf(const QWidget &window)
             frame.bottom() - client.bottom()};
 }
 
-QMargins expectedFrame(const QWidget &window)
+// The frame of a visible window of ours, the widest, as one window manager
+// frames them alike.
+QMargins guessedFrame(const QWidget &window)
 {
-    const QMargins own = frameOf(window);
-    if (!own.isNull())
-        return own;
     QMargins widest;
     for (const QWidget *other : QApplication::topLevelWidgets()) {
         if (other == &window || !other->isVisible())
@@ -38,11 +40,16 @@ QMargins expectedFrame(const QWidget &window)
 
 void CentreOnScreen(QWidget &window)
 {
-    const QMargins frame = expectedFrame(window);
+    const QMargins own = frameOf(window);
+    const QMargins guessed = guessedFrame(window);
+    const std::optional<QMargins> told = own.isNull() ? FrameToCome(window) : std::nullopt;
+    const QMargins frame = !own.isNull() ? own : !guessed.isNull() ? guessed : told.value_or(QMargins());
     QRect outer = QRect(QPoint(), window.size()).marginsAdded(frame);
     outer.moveCenter(window.screen()->geometry().center());
-    // A window moves by its frame's corner once Qt knows its frame, and by
-    // its own corner before.
-    const QPoint corner = frameOf(window).isNull() ? QPoint(frame.left(), frame.top()) : QPoint();
+    // A window moves by its frame's corner once Qt knows its frame. Before,
+    // a window manager that tells the frame to come keeps the window itself
+    // at the point, as the window's gravity asks; one that does not (i3)
+    // takes the point for its frame's corner, whatever the gravity.
+    const QPoint corner = own.isNull() && told ? QPoint(frame.left(), frame.top()) : QPoint();
     window.move(outer.topLeft() + corner);
 }

@@ -30,7 +30,9 @@ public:
             const QFileInfo info(files.first());
             if (!info.exists() && !info.fileName().isEmpty()) {
                 // Enter creates it: a name typed and confirmed twice is saved.
-                QMessageBox prompt(QMessageBox::Question, windowTitle(),
+                // A title of its own: desktops tell windows of one title
+                // apart by numbering them (KWin's "Save As <2>").
+                QMessageBox prompt(QMessageBox::Question, QCoreApplication::translate("SaveDialog", "Create File"),
                                    QCoreApplication::translate("SaveDialog",
                                                                "%1 does not exist.\nDo you want to create it?")
                                        .arg(info.fileName()),

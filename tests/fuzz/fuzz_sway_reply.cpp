@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The payload: after a header where there is one, else the whole input.
     const QByteArray payload = length ? answer.mid(SwayIpc::HeaderSize) : answer;
     try {
-        const QSize output = SwayIpc::OutputSizeIn(payload);
-        FUZZ_CHECK(output.width() > 0 && output.height() > 0);
+        const ScreenLayout layout = SwayIpc::LayoutIn(payload);
+        FUZZ_CHECK(!layout.Monitors.isEmpty() && layout.Primary >= 0 && layout.Primary < layout.Monitors.size());
+        for (const ScreenMonitor &monitor : layout.Monitors)
+            FUZZ_CHECK(!monitor.Area.isEmpty() && QRect(QPoint(0, 0), layout.Root).contains(monitor.Area));
     } catch (const EWallpaperError &error) {
         FUZZ_CHECK(!error.Message().isEmpty());
     }

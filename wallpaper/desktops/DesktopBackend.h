@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/BmpFile.h"
-#include "wallpaper/ScreenLayout.h"
+#include "screens/ScreenLayout.h"
 #include "wallpaper/Wallpaper.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "wallpaper/DesktopBus.h"
 #include "wallpaper/SwayIpc.h"
 #include "wallpaper/WallpaperError.h"
-#include "wallpaper/WaylandOutput.h"
+#include "screens/WaylandOutput.h"
 
 DesktopSession::DesktopSession()
     : m_names(qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts)),

@@ -20,7 +20,7 @@ render=$(realpath "$2")
 checker=$(realpath "$3")
 ratio=${4:-1}
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 xsession_require Xvfb openbox xdotool xwininfo xprop import convert compare || exit 1
 

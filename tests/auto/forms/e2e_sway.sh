@@ -2,8 +2,8 @@
 # The program on sway (headless, wlroots), driven from the keyboard:
 #   e2e_sway.sh CORVEL BMP_MATCHES_FILL [CORVEL_RENDER SCALE]
 # sway tiles the window; the start-up picture fills the tile it is given;
-# Shift+F10 opens the menu and saves the picture, which equals the window's
-# content on the output; hiding the title bar leaves the picture covering the
+# Shift+F10 opens the menu at the window's centre, each time, and saves the
+# picture, which equals the window's content on the output; hiding the title bar leaves the picture covering the
 # output, and showing it again brings the tile back, its picture whole. sway refuses to run as root: it and the program run
 # as the unprivileged user "nobody", in folders of their own. One wtype stays
 # running throughout, so that the seat keeps a keyboard. Every wait is
@@ -20,7 +20,7 @@ checker=$(realpath "$2")
 render=${3:+$(realpath "$3")}
 scale=${4:-1}
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../../../tools/xsession.sh"
+source "$here/../../session/drive.sh"
 
 xsession_require sway swaymsg grim wtype setpriv convert compare python3 || exit 1
 [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
@@ -68,6 +68,38 @@ focused_named() {
   [[ "$NAME" == $1 ]]
 }
 key() { on_sway wtype "$@"; }
+# Where the open popup menu's top-left corner is on the output: the box of
+# its background's colour within the window, clear of the picture's frame.
+menu_corner=""
+menu_shown() {
+  local inset=8 box
+  on_sway grim -g "$((X + inset)),$((Y + inset)) $((WIDTH - 2 * inset))x$((HEIGHT - 2 * inset))" - \
+    >"$work/menu.png" 2>/dev/null || return 1
+  box=$(convert "$work/menu.png" -fuzz 1% -fill black +opaque "$menu_colour" -format '%@' info: 2>/dev/null) ||
+    return 1
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 100 && BASH_REMATCH[2] > 100)) ||
+    return 1
+  menu_corner="$((X + inset + BASH_REMATCH[3])),$((Y + inset + BASH_REMATCH[4]))"
+}
+# Shift+F10 with no pointer over the window (the seat has none): the menu
+# opens at the window's centre, every time. Its background is white.
+menu_colour="rgb(255,255,255)"
+open_menu_by_keyboard() {
+  focused_named '*BMP*' || fail "the main window is not focused"
+  key -M shift -k F10 -m shift
+  # At a fractional scale the menu's edges are blended: only where it opens
+  # at a whole scale is measured.
+  [ "$scale" = 1 ] || { sleep 0.5; return 0; }
+  xsession_wait_until 10 menu_shown || fail "the menu did not open"
+  local centre="$((X + (WIDTH - 1) / 2)),$((Y + (HEIGHT - 1) / 2))"
+  near_point "$menu_corner" "$centre" || fail "the menu opened at $menu_corner, not at the window's centre $centre"
+  echo "-- Shift+F10: the menu opened at $menu_corner, the window's centre"
+}
+# near_point X1,Y1 X2,Y2: within 2 pixels along each side (the menu's border).
+near_point() {
+  local a=(${1/,/ }) b=(${2/,/ })
+  (( ${a[0]} - ${b[0]} <= 2 && ${b[0]} - ${a[0]} <= 2 && ${a[1]} - ${b[1]} <= 2 && ${b[1]} - ${a[1]} <= 2 ))
+}
 # menu_keys ITEM: wtype's arguments that choose ITEM in the open popup menu.
 menu_keys() { xsession_menu_keys "$1" | sed 's/^/-k\n/'; }
 # Saves the picture as picture.BMP in the program's folder, by keyboard.
@@ -75,8 +107,7 @@ picture="$home/program/picture.BMP"
 save_by_keyboard() {
   echo "-- Shift+F10, then Сохранить в файл"
   sleep 0.5
-  key -M shift -k F10 -m shift
-  sleep 0.5
+  open_menu_by_keyboard
   key $(menu_keys save)
   xsession_wait_until 20 focused_named 'Save As' || fail "the save dialog did not open"
   sleep 0.5
@@ -201,8 +232,7 @@ echo "-- saved picture equals the output"
 # and the picture covers the window; shown again, the tile and its picture
 # come back, frame whole.
 toggle_title_bar() {
-  key -M shift -k F10 -m shift
-  sleep 0.5
+  open_menu_by_keyboard
   key $(menu_keys titlebar)
 }
 covers() {

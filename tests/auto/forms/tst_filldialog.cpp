@@ -495,7 +495,7 @@ void TestFillDialog::previewThatCannotBeCreated()
     bool stillOpen = false;
     Run(*m_dialog, [&] {
         WhenModal(ModalOf<QFileDialog>(), [&](QWidget *w) {
-            WhenModal(ModalOf<QMessageBox>(w->windowTitle()), [&](QWidget *box) {
+            WhenModal(ModalOf<QMessageBox>(QStringLiteral("Create File")), [&](QWidget *box) {
                 create.shown = true;
                 AnswerMessageBox(error);
                 ButtonWithText(box, QStringLiteral("Yes"))->click();

@@ -45,6 +45,7 @@ private:
     struct Texts {
         QString ok, cancel, yes, no;
         QString createPrompt; // of "new.BMP"
+        QString createTitle;
         QString cannotCreate; // %1: the file
         QString noWayToSetTheBackground; // with no bus, no X display, no sway
     };
@@ -58,14 +59,14 @@ void TestLanguage::initTestCase()
     const QString language = QLocale::languageToCode(QLocale().language());
     if (language == QLatin1String("ru")) {
         m_texts = {QStringLiteral("OK"), QStringLiteral("Отмена"), QStringLiteral("Да"), QStringLiteral("Нет"),
-                   QStringLiteral("new.BMP не существует.\nСоздать этот файл?"),
+                   QStringLiteral("new.BMP не существует.\nСоздать этот файл?"), QStringLiteral("Создание файла"),
                    QStringLiteral("Не удаётся создать файл %1."),
                    QStringLiteral("Испробовано: его портал рабочего стола и шина D-Bus: нет сеансовой шины D-Bus (не "
                                   "задана переменная DBUS_SESSION_BUS_ADDRESS); корневое окно X: нет дисплея X "
                                   "(переменная DISPLAY не задана)")};
     } else if (language == QLatin1String("C") || language == QLatin1String("en")) {
         m_texts = {QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Yes"), QStringLiteral("No"),
-                   QStringLiteral("new.BMP does not exist.\nDo you want to create it?"),
+                   QStringLiteral("new.BMP does not exist.\nDo you want to create it?"), QStringLiteral("Create File"),
                    QStringLiteral("Cannot create file %1."),
                    QStringLiteral("Испробовано: its desktop portal and bus: there is no session bus "
                                   "(DBUS_SESSION_BUS_ADDRESS is not set); the X root window: there is no X display "
@@ -103,7 +104,7 @@ void TestLanguage::createPromptAndErrorOfThePreviewSave()
     QFont promptFont;
     Run(*m_dialog, [&] {
         WhenModal(ModalOf<QFileDialog>(), [&](QWidget *files) {
-            WhenModal(ModalOf<QMessageBox>(files->windowTitle()), [&](QWidget *w) {
+            WhenModal(ModalOf<QMessageBox>(m_texts.createTitle), [&](QWidget *w) {
                 auto *box = static_cast<QMessageBox *>(w);
                 create = {true, box->windowTitle(), box->text(), box->icon(), {}};
                 for (QAbstractButton *button : box->buttons())
@@ -123,7 +124,7 @@ void TestLanguage::createPromptAndErrorOfThePreviewSave()
     }, Close::Cancel);
 
     QVERIFY(create.shown);
-    QCOMPARE(create.title, m_dialog->SD1.Title);
+    QCOMPARE(create.title, m_texts.createTitle);
     QCOMPARE(create.text, m_texts.createPrompt);
     create.buttons.sort();
     QStringList answers{m_texts.yes, m_texts.no};

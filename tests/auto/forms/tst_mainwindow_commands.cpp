@@ -40,6 +40,8 @@ private slots:
     void menuOpensWhereRightButtonIsReleased();
     void keyboardOpensMenu_data();
     void keyboardOpensMenu();
+    void keyboardMenuAgain_data();
+    void keyboardMenuAgain();
     void newWithOkPaintsChosenFillAtCurrentSize();
     void newWithCancelChangesNothing();
     void pictureKeepsItsMemoryWhileItsSizeStays();
@@ -192,6 +194,43 @@ void TestMainWindowCommands::keyboardOpensMenu()
     }
     QTRY_VERIFY(form->PopupMenu1->isVisible());
     QCOMPARE(form->PopupMenu1->pos(), pointerOver ? over : form->mapToGlobal(form->rect().center()));
+    QTest::keyClick(form->PopupMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(!form->PopupMenu1->isVisible());
+}
+
+void TestMainWindowCommands::keyboardMenuAgain_data()
+{
+    QTest::addColumn<bool>("movedOver");
+    QTest::newRow("the pointer away: at the centre again") << false;
+    QTest::newRow("the pointer moved over the window since: at the pointer") << true;
+}
+
+// The second keyboard menu, after Qt's Enter at (0,0) that follows the first
+// one's closing on Wayland, wherever the pointer is.
+void TestMainWindowCommands::keyboardMenuAgain()
+{
+    QFETCH(bool, movedOver);
+    FormUnderTest form;
+    QVERIFY(form.sandbox.isValid());
+    form.start();
+    QCursor::setPos(form->frameGeometry().bottomRight() + QPoint(40, 40));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form->windowHandle(), &leave);
+    const QPoint centre = form->mapToGlobal(form->rect().center());
+
+    QTest::keyClick(form.operator->(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(form->PopupMenu1->isVisible());
+    QCOMPARE(form->PopupMenu1->pos(), centre);
+    QTest::keyClick(form->PopupMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(!form->PopupMenu1->isVisible());
+    QEnterEvent afterPopup(QPointF(0, 0), QPointF(0, 0), form->mapToGlobal(QPointF(0, 0)));
+    QApplication::sendEvent(form->windowHandle(), &afterPopup);
+    if (movedOver)
+        QTest::mouseMove(form->windowHandle(), QPoint(150, 90));
+
+    QTest::keyClick(form.operator->(), Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(form->PopupMenu1->isVisible());
+    QCOMPARE(form->PopupMenu1->pos(), movedOver ? form->mapToGlobal(QPoint(150, 90)) : centre);
     QTest::keyClick(form->PopupMenu1, Qt::Key_Escape);
     QTRY_VERIFY(!form->PopupMenu1->isVisible());
 }

@@ -2,6 +2,7 @@
 #include "FormUnderTest.h"
 #include "forms/Dlgptrn.h"
 #include "widgets/Application.h"
+#include "widgets/BitButton.h"
 #include "widgets/Image.h"
 #include "testutil/ExpectedPicture.h"
 #include "testutil/ModalAnswer.h"
@@ -28,6 +29,7 @@ private slots:
     void refreshFollowsTheRatio();
     void refreshRefitsOnAnotherScreen();
     void previewKeepsItsDesignedSize();
+    void fillDialogFitsTheScreen();
 };
 
 namespace {
@@ -164,6 +166,35 @@ void TestMainWindowDensity::previewKeepsItsDesignedSize()
             QCOMPARE(preview, FillDialogDriver::ExpectedPreview(FillOf(dialog)));
             // Shown scaled, filling the preview control.
             QCOMPARE(dialog.Image1->grab().size(), TDlgPattern::PreviewSize * dialog.devicePixelRatioF());
+        },
+        FillDialogDriver::Close::Cancel);
+}
+
+// On a screen that holds it the dialog has its designed size; on a smaller
+// one (1280 x 800 pixels at a ratio of 2: 640 x 400 units) it is scrolled to
+// fit the screen's free area, its page laid out as designed and opened at
+// its buttons, so that OK and Cancel are on the screen, whole.
+void TestMainWindowDensity::fillDialogFitsTheScreen()
+{
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    TDlgPattern dialog;
+    FillDialogDriver::Run(
+        dialog,
+        [&] {
+            const QRect free = dialog.screen()->availableGeometry();
+            const bool holds = free.width() >= TDlgPattern::OuterSize.width()
+                               && free.height() >= TDlgPattern::OuterSize.height();
+            if (holds)
+                QCOMPARE(dialog.size(), TDlgPattern::ClientSize);
+            else
+                QVERIFY(free.contains(dialog.frameGeometry()));
+            QCOMPARE(dialog.OKBtn->geometry(), QRect(8, 428, 77, 25));
+            QCOMPARE(dialog.CancelBtn->geometry(), QRect(100, 428, 77, 25));
+            for (const QWidget *button : std::initializer_list<const QWidget *>{dialog.OKBtn, dialog.CancelBtn}) {
+                QVERIFY(free.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+                QCOMPARE(button->visibleRegion(), QRegion(button->rect()));
+            }
         },
         FillDialogDriver::Close::Cancel);
 }

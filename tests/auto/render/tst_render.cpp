@@ -12,6 +12,7 @@
 #include "testutil/SpecialTarget.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,9 @@ struct ToolRun {
 // Runs a copy of corvel-render placed in the sandbox, so the Corvel.ini
 // beside it is the sandbox's. It gets no display and an unknown platform
 // plugin: a program that needed a GUI application would not start.
-ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limit = Limit::None)
+// With a locale, the program runs in that language, whatever the test's.
+ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limit = Limit::None,
+                const QString &locale = QString())
 {
     const QString program = sandbox.path(QStringLiteral("corvel-render"));
     if (!QFile::exists(program))
@@ -93,6 +96,11 @@ ToolRun runTool(const Sandbox &sandbox, const QStringList &arguments, Limit limi
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+    if (!locale.isEmpty()) {
+        for (const char *variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("LANG"), locale);
+    }
     // LeakSanitizer inspects the ending program through ptrace, which a
     // program that strace already traces refuses.
     if (limit == Limit::FailingFlush)
@@ -292,6 +300,10 @@ private slots:
     void badSettingsColourGivesTheProgramsMessage_data();
     void badSettingsColourGivesTheProgramsMessage();
     void helpAndVersion();
+    void colourForms_data();
+    void colourForms();
+    void messagesInTheUsersLanguage_data();
+    void messagesInTheUsersLanguage();
     void loadsQtCoreAlone();
     void blendAndDitherOptions_data();
     void blendAndDitherOptions();
@@ -666,13 +678,15 @@ void RenderTest::badInput_data()
         return QStringList{QStringLiteral("--size"), QString::fromUtf8(size), QStringLiteral("out.bmp")};
     };
 
-    row("unknown option", {"--colour", "red", "out.bmp"}, Limit::None, 2, "Unknown option 'colour'.");
+    row("unknown option", {"--colour", "red", "out.bmp"}, Limit::None, 2,
+        "Unknown option 'colour'. See corvel-render --help for the options.");
     row("no output", {"--kind", "2"}, Limit::None, 2,
         "no OUTPUT given; name the picture file to write, or - for standard output");
     row("empty output", {"--size", "10x10", ""}, Limit::None, 2,
         "OUTPUT is empty; name the picture file to write, or - for standard output");
     row("two outputs", {"a.bmp", "out.bmp"}, Limit::None, 2, "only one OUTPUT may be given, not: a.bmp out.bmp");
-    row("size without its value", {"out.bmp", "--size"}, Limit::None, 2, "Missing value after '--size'.");
+    row("size without its value", {"out.bmp", "--size"}, Limit::None, 2,
+        "Missing value after '--size'. See corvel-render --help for the options.");
     row("size without height", withSize("1920"), Limit::None, 2,
         "--size: '1920' is not a size; write it as WIDTHxHEIGHT, for example 1920x1080");
     row("size with words", withSize("wide x high"), Limit::None, 2,
@@ -689,12 +703,23 @@ void RenderTest::badInput_data()
         "--size: '32768x10' is too large; a side may be at most 32767 pixels");
     row("height beyond any integer", withSize("10x99999999999999999999"), Limit::None, 2,
         "--size: '10x99999999999999999999' is too large; a side may be at most 32767 pixels");
-    row("bad top colour", {"--top", "clNavyBlue", "out.bmp"}, Limit::None, 2,
-        "--top: 'clNavyBlue' is not a colour; give a name such as clNavy or a number such as $00FF8000, 0xFF or 255");
-    row("sign before a hex prefix", {"--bottom", "-$FF", "out.bmp"}, Limit::None, 2,
-        "--bottom: '-$FF' is not a colour; give a name such as clNavy or a number such as $00FF8000, 0xFF or 255");
-    row("empty colour", {"--top", "", "out.bmp"}, Limit::None, 2,
-        "--top: '' is not a colour; give a name such as clNavy or a number such as $00FF8000, 0xFF or 255");
+    const auto notAColour = [&row](const char *name, const char *option, const char *text) {
+        const QByteArray message = QByteArray(option) + ": '" + text + "' is not a colour; give #RRGGBB, #RGB or a "
+                                   "CSS name such as navy, or the program's own clNavy or a number in its byte order "
+                                   "$00BBGGRR, such as $00800000 or 0x800000";
+        row(name, {option, text, "out.bmp"}, Limit::None, 2, message.constData());
+    };
+    notAColour("bad top colour", "--top", "clNavyBlue");
+    notAColour("sign before a hex prefix", "--bottom", "-$FF");
+    notAColour("empty colour", "--top", "");
+    notAColour("five hex digits after #", "--top", "#12345");
+    notAColour("seven hex digits after #", "--top", "#1234567");
+    notAColour("a sign after #", "--top", "#+12345");
+    notAColour("# alone", "--bottom", "#");
+    notAColour("hex digits without #", "--top", "ff8000");
+    notAColour("CSS rgb() function", "--top", "rgb(16,32,48)");
+    notAColour("unknown CSS name", "--bottom", "navyblue");
+    notAColour("CSS name with a sign that folds to an ASCII letter", "--bottom", "\u212Ahaki");
     row("kind 6", {"--kind", "6", "out.bmp"}, Limit::None, 2,
         "--kind: '6' is not a fill kind; give 0 to 5 or vertical, horizontal, top-left, top-right, "
         "bottom-left, bottom-right");
@@ -709,12 +734,26 @@ void RenderTest::badInput_data()
         "--settings: {dir}/huge.ini is larger than a settings file can be (1048576 bytes)");
     row("settings file of 50 MB of blank lines", {"--settings", "{dir}/blank-lines.ini", "out.bmp"}, Limit::None, 2,
         "--settings: {dir}/blank-lines.ini is larger than a settings file can be (1048576 bytes)");
-    row("output folder missing", {"{dir}/no/such/out.bmp"}, Limit::None, 1, "Cannot create file {dir}/no/such/out.bmp");
+    row("output folder missing", {"{dir}/no/such/out.bmp"}, Limit::None, 1,
+        "Cannot create file {dir}/no/such/out.bmp: No such file or directory");
     row("output named with a screen-clearing escape and a line break", {"{dir}/no/such/\x1b[2J\nout.bmp"},
-        Limit::None, 1, "Cannot create file {dir}/no/such/\\e[2J\\nout.bmp");
+        Limit::None, 1, "Cannot create file {dir}/no/such/\\e[2J\\nout.bmp: No such file or directory");
     row("PNG in a missing folder", {"{dir}/no/such/out.png"}, Limit::None, 1,
-        "Cannot create file {dir}/no/such/out.png");
-    row("output is a folder", {"{dir}/folder"}, Limit::None, 1, "Cannot create file {dir}/folder");
+        "Cannot create file {dir}/no/such/out.png: No such file or directory");
+    row("output folder is a file", {"{dir}/a.bmp/out.bmp"}, Limit::None, 1,
+        "Cannot create file {dir}/a.bmp/out.bmp: Not a directory");
+    row("output is a folder", {"{dir}/folder.bmp"}, Limit::None, 1,
+        "Cannot create file {dir}/folder.bmp: Is a directory");
+    const auto notAFormat = [&row](const char *name, const char *output) {
+        const QByteArray message = QByteArray("OUTPUT ") + output + ": corvel-render writes only BMP and PNG files; "
+                                   "name one ending in .bmp or .png, or - for BMP on standard output";
+        row(name, {"--size", "4x4", output}, Limit::None, 2, message.constData());
+    };
+    notAFormat("JPEG name", "out.jpg");
+    notAFormat("GIF name", "{dir}/out.gif");
+    notAFormat("no extension", "out");
+    notAFormat("a folder without an extension", "{dir}/folder");
+    notAFormat("bmp without its dot", "outbmp");
     row("disk full, replacing a picture", {"--size", "1000x1000", "a.bmp"}, Limit::FileSize, 1,
         "Stream write error while writing a.bmp");
     row("disk full, PNG", {"--size", "1000x1000", "--kind", "3", "out.png"}, Limit::FileSize, 1,
@@ -731,8 +770,10 @@ void RenderTest::badInput_data()
         "Stream write error while writing out.png");
     row("unknown blend space", {"--blend", "lab", "out.bmp"}, Limit::None, 2,
         "--blend: 'lab' is not a blend space; give srgb, linear or oklab");
-    row("blend without its value", {"out.bmp", "--blend"}, Limit::None, 2, "Missing value after '--blend'.");
-    row("dither with a value", {"--dither=yes", "out.bmp"}, Limit::None, 2, "Unexpected value after '--dither'.");
+    row("blend without its value", {"out.bmp", "--blend"}, Limit::None, 2,
+        "Missing value after '--blend'. See corvel-render --help for the options.");
+    row("dither with a value", {"--dither=yes", "out.bmp"}, Limit::None, 2,
+        "Unexpected value after '--dither'. See corvel-render --help for the options.");
     row("dither and no dither", {"--dither", "--no-dither", "out.bmp"}, Limit::None, 2,
         "--dither and --no-dither cannot both be given");
 }
@@ -750,6 +791,7 @@ void RenderTest::badInput()
     Sandbox sandbox;
     QVERIFY(sandbox.isValid());
     QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QDir(sandbox.path()).mkdir(QStringLiteral("folder.bmp")));
     sandbox.writeFile(QStringLiteral("a.bmp"), "an older picture");
     if (arguments.contains(QLatin1String("{dir}/huge.ini"))) {
         sandbox.writeFile(QStringLiteral("huge.ini"), "[WALL]\nTopColor=clRed\n");
@@ -776,20 +818,22 @@ void RenderTest::specialOutput_data()
     QTest::addColumn<QString>("message");
 
     const QString bmp = QStringLiteral("out.bmp"), png = QStringLiteral("out.png");
-    const QString cannotCreate = QStringLiteral("Cannot create file %1");
+    const QString cannotCreate = QStringLiteral("Cannot create file %1: %2");
     const QString writeError = QStringLiteral("Stream write error while writing %1");
     QTest::newRow("BMP into a named pipe with a reader") << SpecialFile::NamedPipe << bmp << 0 << QString();
     QTest::newRow("PNG into a named pipe with a reader") << SpecialFile::NamedPipe << png << 0 << QString();
     QTest::newRow("BMP into a symlink to a named pipe") << SpecialFile::NamedPipeLink << bmp << 0 << QString();
     // Refused after the program has waited a few seconds for a reader.
     QTest::newRow("BMP into a named pipe nobody reads") << SpecialFile::NamedPipeNoReader << bmp << 1
-        << cannotCreate.arg(bmp);
+        << cannotCreate.arg(bmp, QStringLiteral("No such device or address"));
     QTest::newRow("BMP into the null device") << SpecialFile::NullDevice << bmp << 0 << QString();
     QTest::newRow("PNG into a symlink to the null device") << SpecialFile::NullDeviceLink << png << 0 << QString();
     QTest::newRow("BMP into the full device") << SpecialFile::FullDevice << bmp << 1 << writeError.arg(bmp);
     QTest::newRow("PNG into the full device") << SpecialFile::FullDevice << png << 1 << writeError.arg(png);
-    QTest::newRow("BMP into a Unix socket") << SpecialFile::Socket << bmp << 1 << cannotCreate.arg(bmp);
-    QTest::newRow("PNG into a block device") << SpecialFile::BlockDevice << png << 1 << cannotCreate.arg(png);
+    QTest::newRow("BMP into a Unix socket") << SpecialFile::Socket << bmp << 1
+        << cannotCreate.arg(bmp, QStringLiteral("Operation not supported"));
+    QTest::newRow("PNG into a block device") << SpecialFile::BlockDevice << png << 1
+        << cannotCreate.arg(png, QStringLiteral("Operation not supported"));
 }
 
 // OUTPUT names a special file: a pipe or a character device gets the very
@@ -880,10 +924,95 @@ void RenderTest::helpAndVersion()
         QVERIFY2(help.output.contains(option), option);
     for (const char *option : {"--blend <SPACE>", "--dither"})
         QVERIFY2(help.output.contains(option), option);
+    // The colour forms, and which byte order the numbers are in.
+    const QByteArray oneLine = help.output.simplified();
+    for (const char *form : {"#RRGGBB", "#RGB", "CSS colour name", "clNavy", "$00BBGGRR, blue first", ".bmp", ".png"})
+        QVERIFY2(oneLine.contains(form), form);
 
     const ToolRun version = runTool(sandbox, {QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 0);
     QCOMPARE(version.output, QByteArray("corvel-render 1.0.0\n"));
+}
+
+void RenderTest::colourForms_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QColor>("shown");
+
+    QTest::newRow("#RRGGBB") << QStringLiteral("#102030") << QColor(16, 32, 48);
+    QTest::newRow("#RRGGBB in capitals") << QStringLiteral("#ABCDEF") << QColor(0xAB, 0xCD, 0xEF);
+    QTest::newRow("#RGB, each digit doubled") << QStringLiteral("#f80") << QColor(255, 136, 0);
+    QTest::newRow("CSS name") << QStringLiteral("navy") << QColor(0, 0, 128);
+    QTest::newRow("CSS name in mixed case") << QStringLiteral("SkyBlue") << QColor(135, 206, 235);
+    QTest::newRow("CSS name added last") << QStringLiteral("rebeccapurple") << QColor(102, 51, 153);
+    QTest::newRow("#RGB with blanks around") << QStringLiteral("  #fff ") << QColor(255, 255, 255);
+    // The program's own forms keep their meaning: numbers are $00BBGGRR.
+    QTest::newRow("program's name") << QStringLiteral("clNavy") << QColor(0, 0, 128);
+    QTest::newRow("program's $ number") << QStringLiteral("$00FF8000") << QColor(0, 128, 255);
+    QTest::newRow("0x number, blue first") << QStringLiteral("0xff8000") << QColor(0, 128, 255);
+    QTest::newRow("0xFF is red") << QStringLiteral("0xFF") << QColor(255, 0, 0);
+    QTest::newRow("decimal number") << QStringLiteral("8388608") << QColor(0, 0, 128);
+    QTest::newRow("system colour, by its low bytes") << QStringLiteral("clBtnFace") << QColor(15, 0, 0);
+}
+
+// Every form of colour paints the colour it names, read back from the file.
+void RenderTest::colourForms()
+{
+    QFETCH(QString, colour);
+    QFETCH(QColor, shown);
+
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const ToolRun run = runTool(sandbox, {QStringLiteral("--size"), QStringLiteral("3x2"), QStringLiteral("--no-frame"),
+                                          QStringLiteral("--top"), colour, QStringLiteral("--bottom"), colour,
+                                          QStringLiteral("out.bmp")});
+    QCOMPARE(run.errors, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QImage picture = decoded(sandbox.readFile(QStringLiteral("out.bmp")), "BMP");
+    QCOMPARE(picture.size(), QSize(3, 2));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            QCOMPARE(picture.pixelColor(x, y), shown);
+    }
+}
+
+void RenderTest::messagesInTheUsersLanguage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown option, in Qt's words, and the hint") << QStringList{"--colour", "red", "out.bmp"}
+        << QStringLiteral("Неизвестный параметр «colour». Параметры описывает corvel-render --help.");
+    QTest::newRow("not a colour") << QStringList{"--top", "rgb", "out.bmp"}
+        << QStringLiteral("--top: «rgb» — не цвет; укажите #RRGGBB, #RGB или имя цвета CSS, например navy, либо "
+                          "собственное имя программы, например clNavy, или число в её порядке байтов $00BBGGRR, "
+                          "например $00800000 или 0x800000");
+    QTest::newRow("the program's message with the system's reason") << QStringList{"{dir}/no/such/out.bmp"}
+        << QStringLiteral("Не удаётся создать файл {dir}/no/such/out.bmp: Файл или каталог не существует");
+    QTest::newRow("a format it does not write") << QStringList{"out.jpg"}
+        << QStringLiteral("OUTPUT out.jpg: corvel-render пишет только файлы BMP и PNG; назовите файл, "
+                          "оканчивающийся на .bmp или .png, или - для BMP в стандартный вывод");
+}
+
+// Under a Russian locale the messages and the help are Russian, whether
+// they are the program's own or Qt's.
+void RenderTest::messagesInTheUsersLanguage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const QString russian = QStringLiteral("ru_RU.UTF-8");
+
+    Sandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const ToolRun run = runTool(sandbox, withSandboxPaths(arguments, sandbox), Limit::None, russian);
+    const QString shown = message.replace(QLatin1String("{dir}/"), sandbox.path());
+    QCOMPARE(run.errors, QStringLiteral("corvel-render: %1\n").arg(shown));
+    QVERIFY(run.exitCode != 0);
+    QVERIFY(!QFile::exists(sandbox.path(QStringLiteral("out.bmp"))));
+
+    const QString help = QString::fromUtf8(runTool(sandbox, {QStringLiteral("--help")}, Limit::None, russian).output);
+    QVERIFY2(help.contains(QStringLiteral("Показывает эту справку и завершает работу.")), qPrintable(help));
+    QVERIFY2(help.contains(QStringLiteral("Параметры:")), qPrintable(help));
 }
 
 // Start-up time is mostly the libraries loaded: no library linked in may

@@ -20,7 +20,7 @@ render=$(realpath "$2")
 render_module=$(realpath "$3")
 desktop_standin=$(realpath "$4")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 xsession_require Xvfb openbox xdotool xprop xrandr xrestop import compare dbus-daemon || exit 1
 

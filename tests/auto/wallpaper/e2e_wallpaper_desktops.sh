@@ -1,35 +1,29 @@
 #!/usr/bin/env bash
-# End-to-end test of the desktop background on the desktops that keep it in
-# GSettings, with their own Debian components on a session bus of the test's
-# own and a virtual X screen:
+# End-to-end test of what the desktop background does where a desktop's shell
+# cannot be made to do it, with the desktop's own Debian components on a
+# session bus of the test's own and a virtual X screen; a stand-in owns the
+# bus name the shell owns while it runs (tests/auto/testutil/desktop_standin).
+# The shells themselves are tested in e2e_shell.sh.
 #   e2e_wallpaper_desktops.sh CORVEL CORVEL_RENDER CORVEL_RENDER_MODULE DESKTOP_STANDIN
-# - GNOME with xdg-desktop-portal and its GNOME backend (-gtk draws the access
-#   dialog): allowed in the permission store, picture-uri names a file with
-#   the fill's pixels; denied, the clear message that says how to allow it
-#   again (and that command works), status 1, nothing left behind; the access
-#   dialog left open, the bounded wait ends with its message, in corvel-render
-#   and in the program, which goes on: a second request made meanwhile leaves
-#   the first one's picture alone, and each ends with its own message.
-# - Without a portal on the bus, GNOME's, Cinnamon's and MATE's own keys
-#   through dconf: each names the background's file, which has the fill's
-#   pixels; with dconf's service out of reach, a clear error rather than a
-#   setting that is silently lost; with it frozen, a clear error within 30 s.
-# - KDE Plasma 5.27's shell, stood in for by an org.kde.plasmashell that
-#   records the scripts it is sent and answers them as the real shell does
-#   (its print() adds no line break): with two desktops the picture is the
-#   image of both; with one desktop's image locked, an honest failure that
-#   gives the other desktop its earlier image back, whose file stays; a shell
-#   with no desktop is an error.
-# The shells themselves do not run here: a stand-in owns the bus name each
-# one owns while it runs. Every wait is bounded; every process it starts is
-# ended on the way out.
+# - GNOME's keys with dconf's service out of reach (GNOME Shell does not
+#   start without it): a clear error rather than a setting silently lost.
+#   With it frozen (SIGSTOP), a clear error within 30 s.
+# - KDE Plasma's shell with no desktop to show the picture on (the real one
+#   always has one): an error; a set on a stand-in shell after MATE's keys
+#   named the earlier picture leaves that file in place.
+# - GNOME's portal (xdg-desktop-portal, its GNOME and GTK backends; -gtk draws
+#   the access dialog), the dialog left open: the bounded wait, shortened by
+#   CORVEL_PORTAL_WAIT, ends with its message, in corvel-render and in the
+#   program, which goes on: a second request made meanwhile leaves the first
+#   one's picture alone, and each ends with its own message.
+# Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 program=$(realpath "$1")
 render=$(realpath "$2")
 render_module=$(realpath "$3")
 desktop_standin=$(realpath "$4")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 xsession_require Xvfb openbox gdbus gsettings xdotool compare dbus-daemon || exit 1
 
@@ -51,13 +45,6 @@ new_home() {
   mkdir -p "$HOME/.config"
   export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 }
-# same_picture FILE: FILE has the pixels corvel-render makes at the screen's size.
-same_picture() {
-  "$render" --size "${screen_width}x${screen_height}" "$work/expected.png"
-  local differing
-  differing=$(compare -metric AE "$1" "$work/expected.png" null: 2>&1) || true
-  [ "$differing" = 0 ] || fail "$1 differs from the picture in $differing pixels"
-}
 pictures_left() { find "$XDG_DATA_HOME" -name 'wallpaper-*.png' 2>/dev/null | wc -l; }
 # owned NAME: a stand-in owns NAME on the bus until the session ends.
 owned() {
@@ -72,26 +59,7 @@ main_session_pids=${#XSESSION_PIDS[@]}
 # Ends the bus and the stand-ins on it; the screen stays.
 end_bus() { xsession_end_after "$main_session_pids"; }
 
-# --- Each desktop's own keys, with dconf alone on the bus.
-mkdir -p "$work/services"
-cp /usr/share/dbus-1/services/ca.desrt.dconf.service "$work/services/"
-keys_case() {
-  local desktop=$1 name=$2 schema=$3 key=$4 form=$5
-  step "$desktop: $schema $key, no portal"
-  new_home "$desktop"
-  xsession_start_bus "$work/services" || fail "dbus-daemon did not start"
-  owned "$name"
-  XDG_CURRENT_DESKTOP=$desktop "$render" --set-wallpaper || fail "corvel-render ended with status $?"
-  local file="$XDG_DATA_HOME/corvel/wallpaper-1.png" expected
-  [ "$form" = uri ] && expected="'file://$file'" || expected="'$file'"
-  [ "$(gsettings get "$schema" "$key")" = "$expected" ] || fail "$schema $key is $(gsettings get "$schema" "$key")"
-  [ "$(gsettings get "$schema" picture-options)" = "'zoom'" ] || fail "$schema picture-options is not zoom"
-  same_picture "$file"
-  end_bus
-}
-keys_case GNOME org.gnome.Shell org.gnome.desktop.background picture-uri uri
-[ "$(gsettings get org.gnome.desktop.background picture-uri-dark)" = "'file://$XDG_DATA_HOME/corvel/wallpaper-1.png'" ] \
-  || fail "picture-uri-dark is not the background's file"
+# --- GNOME's keys, with dconf's service out of reach.
 step "GNOME: its keys, with dconf's service out of reach"
 new_home no-dconf
 xsession_start_bus || fail "dbus-daemon did not start"
@@ -105,6 +73,8 @@ grep -qx "corvel-render: Cannot set the desktop background: org.gnome.desktop.ba
 end_bus
 step "GNOME: its keys, with dconf's service frozen (SIGSTOP): the wait for it ends"
 new_home frozen-dconf
+mkdir -p "$work/services"
+cp /usr/share/dbus-1/services/ca.desrt.dconf.service "$work/services/"
 xsession_start_bus "$work/services" || fail "dbus-daemon did not start"
 owned org.gnome.Shell
 gsettings set org.gnome.desktop.background picture-options zoom
@@ -124,8 +94,6 @@ grep -qx "corvel-render: Cannot set the desktop background: dconf, the settings 
 # dconf takes the new picture once it goes on: its file stays.
 [ -f "$XDG_DATA_HOME/corvel/wallpaper-1.png" ] || fail "the picture dconf may still store was removed"
 end_bus
-keys_case X-Cinnamon org.Cinnamon org.cinnamon.desktop.background picture-uri uri
-keys_case MATE org.mate.SessionManager org.mate.background picture-filename path
 
 # --- KDE Plasma's shell.
 # plasma_shell DESKTOPS: the stand-in shell, answering as that many desktops.
@@ -135,39 +103,6 @@ plasma_shell() {
   plasma_ready() { grep -q ready "$work/plasma.out"; }
   xsession_wait_until 20 plasma_ready || fail "the stand-in shell did not start"
 }
-step "KDE Plasma, two desktops: the script its shell is sent, the picture kept"
-new_home plasma
-xsession_start_bus || fail "dbus-daemon did not start"
-plasma_shell 2
-XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper || fail "corvel-render ended with status $?"
-cat "$work/plasma-scripts"
-file="$XDG_DATA_HOME/corvel/wallpaper-1.png"
-for line in "var image = [\"file://$file\"][0];" "var all = desktops();" "    setImage(all[i], 'org.kde.image', image);" \
-  "    desktop.currentConfigGroup = ['Wallpaper', 'org.kde.image', 'General'];" "    desktop.writeConfig('Image', image);" \
-  "print(JSON.stringify(shown));"; do
-  grep -qxF "$line" "$work/plasma-scripts" || fail "the script lacks: $line"
-done
-# What the desktops showed, then the set, which prints what they show then.
-[ "$(grep -c '^--$' "$work/plasma-scripts")" -eq 2 ] || fail "not two scripts were sent"
-same_picture "$file"
-
-step "KDE Plasma: one desktop's image locked, the earlier picture put back"
-cp "$file" "$work/earlier.png"
-touch "$work/plasma-scripts.locked"
-status=0
-XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper --kind 4 2>"$work/errors" || status=$?
-[ "$status" -eq 1 ] || fail "status $status, not 1"
-[ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: Plasma's shell did not keep the picture as a desktop's image (it has file://$file)" ] \
-  || fail "the locked image is not said: $(cat "$work/errors")"
-grep -qF 'var before = [{"id":1,"image":"file://'"$file"'","plugin":"org.kde.image"}' "$work/plasma-scripts" \
-  || fail "the first desktop's earlier image was not put back"
-# Both desktops name the earlier file again, which stays as it was; the new
-# one, which no desktop names, is gone.
-cmp -s "$file" "$work/earlier.png" || fail "the earlier picture, which the desktops name, changed or went"
-[ "$(pictures_left)" -eq 1 ] || fail "$(pictures_left) pictures in the data folder, not 1"
-rm "$work/plasma-scripts.locked"
-end_bus
-
 step "KDE Plasma after MATE: the file MATE's keys still name stays"
 new_home mate-then-plasma
 xsession_start_bus "$work/services" || fail "dbus-daemon did not start"
@@ -197,51 +132,14 @@ end_bus
 
 # --- GNOME with its portal.
 new_home portal
-# The frontend with GNOME's and GTK's backends alone: gnome-shell, where it is
-# installed, offers an access dialog of its own that only a running shell
-# shows.
+# GTK's access dialog, an X client the test finds and ends: GNOME Shell's
+# own, which the shell draws, is left out here (e2e_shell.sh meets it).
 mkdir -p "$work/portals"
 cp /usr/share/xdg-desktop-portal/portals/gnome.portal /usr/share/xdg-desktop-portal/portals/gtk.portal "$work/portals/"
 export XDG_DESKTOP_PORTAL_DIR="$work/portals"
 xsession_start_bus /usr/share/dbus-1/services || fail "dbus-daemon did not start"
 owned org.gnome.Shell
 export XDG_CURRENT_DESKTOP=GNOME
-store=(--session --dest org.freedesktop.impl.portal.PermissionStore --object-path /org/freedesktop/impl/portal/PermissionStore)
-store_set() {
-  gdbus call "${store[@]}" --method org.freedesktop.impl.portal.PermissionStore.Set wallpaper true wallpaper \
-    "{'': ['$1']}" "<byte 0>" >/dev/null
-}
-
-step "GNOME, allowed in the permission store"
-store_set yes
-"$render" --set-wallpaper || fail "corvel-render ended with status $?"
-# GNOME's backend copies the file there and names the copy by its path, once
-# it has answered.
-gnome_names_copy() {
-  case "$(gsettings get org.gnome.desktop.background picture-uri)" in
-    "'$HOME/.config/background'" | "'file://$HOME/.config/background'") return 0 ;;
-    *) return 1 ;;
-  esac
-}
-xsession_wait_until 10 gnome_names_copy || fail "picture-uri is $(gsettings get org.gnome.desktop.background picture-uri)"
-same_picture "$HOME/.config/background"
-[ "$(pictures_left)" -eq 1 ] || fail "$(pictures_left) pictures in the data folder, not 1"
-
-step "GNOME, denied"
-rm -rf "$XDG_DATA_HOME/corvel"
-store_set no
-status=0
-"$render" --set-wallpaper --kind 4 2>"$work/errors" || status=$?
-cat "$work/errors"
-[ "$status" -eq 1 ] || fail "status $status, not 1"
-grep -q "^corvel-render: Cannot set the desktop background: the desktop refused, and it keeps refusing every program until allowed again: gdbus call " "$work/errors" \
-  || fail "the refusal is not said"
-[ "$(pictures_left)" -eq 0 ] || fail "a picture was left behind"
-# The command it gives allows it again: the stored answer is gone.
-eval "$(sed -n 's/.*allowed again: //p' "$work/errors")" >/dev/null
-if gdbus call "${store[@]}" --method org.freedesktop.impl.portal.PermissionStore.Lookup wallpaper wallpaper >/dev/null 2>&1; then
-  fail "the refusal is still stored after the given command"
-fi
 
 step "GNOME, the access dialog left open"
 status=0

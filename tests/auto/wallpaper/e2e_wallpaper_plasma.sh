@@ -13,7 +13,7 @@ set -euo pipefail
 render=$(realpath "$1")
 render_module=$(realpath "$2")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/session.sh"
 
 xsession_require Xvfb openbox plasmashell dbus-send dbus-daemon compare convert import || exit 1
 xsession_test_start

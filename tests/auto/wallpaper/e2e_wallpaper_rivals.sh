@@ -21,7 +21,7 @@ render=$(realpath "$1")
 render_module=$(realpath "$2")
 rival=$(realpath "$3")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 xsession_require Xvfb openbox xprop xrestop strace || exit 1
 

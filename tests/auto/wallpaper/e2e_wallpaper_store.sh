@@ -17,7 +17,7 @@ render=$(realpath "$1")
 render_module=$(realpath "$2")
 desktop_standin=$(realpath "$3")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 xsession_require gsettings compare dbus-daemon || exit 1
 

@@ -11,7 +11,7 @@ set -euo pipefail
 render=$(realpath "$1")
 render_module=$(realpath "$2")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/session.sh"
 
 xsession_require sway swaybg grim setpriv compare identify || exit 1
 

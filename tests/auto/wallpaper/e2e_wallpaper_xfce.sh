@@ -14,7 +14,7 @@ program=$(realpath "$1")
 render=$(realpath "$2")
 render_module=$(realpath "$3")
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
-source "$root/tools/xsession.sh"
+source "$root/tests/session/drive.sh"
 
 xsession_require Xvfb xfwm4 xfdesktop xfconf-query gdbus xdotool xprop import compare dbus-daemon || exit 1
 

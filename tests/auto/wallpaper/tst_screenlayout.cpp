@@ -1,6 +1,6 @@
 #include "painter/Picture.h"
 #include "testutil/ExpectedPicture.h"
-#include "wallpaper/ScreenLayout.h"
+#include "wallpaper/RootPicture.h"
 #include "wallpaper/XPixelFormat.h"
 
 #include <QImage>
@@ -91,7 +91,10 @@ void TestScreenLayout::rootPictureShowsEachMonitorAtItsSize()
                 expected.setPixel(x, y, picture.pixel((x - area.left()) % size.width(), (y - area.top()) % size.height()));
         }
     }
-    QCOMPARE(rootPicture(ScreenLayout{root, monitors, 0}, pictureSize), expected);
+    ScreenLayout layout{root, {}, 0};
+    for (const QRect &area : monitors)
+        layout.Monitors << ScreenMonitor{QString(), area};
+    QCOMPARE(rootPicture(layout, pictureSize), expected);
 }
 
 void TestScreenLayout::packsEveryTrueColourLayout_data()

@@ -305,6 +305,9 @@ void TestSaveDialog::promptDefault()
     QCOMPARE(dialog.Execute(nullptr), saved);
     QVERIFY2(prompt.shown && prompt.text.contains(asks), qPrintable(prompt.text));
     QCOMPARE(stillOpen, !saved);
+    // Our own prompt has a title of its own, not the dialog's again.
+    if (!exists)
+        QCOMPARE(prompt.title, QStringLiteral("Create File"));
 }
 
 void TestSaveDialog::typesComeFromNamesAlone()

@@ -3,9 +3,9 @@
 // they are the program's and not this file's own (as a C++ const would be).
 // The tables' hidden visibility, which the header's declarations lack, is
 // moot in a program and not worth a warning.
-#include "wallpaper/xdg-output-unstable-v1-client-protocol.h"
+#include "screens/xdg-output-unstable-v1-client-protocol.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wattributes"
-#include "wallpaper/xdg-output-unstable-v1-protocol.c"
+#include "screens/xdg-output-unstable-v1-protocol.c"
 #pragma GCC diagnostic pop

@@ -1,6 +1,6 @@
-#include "wallpaper/WaylandOutput.h"
+#include "screens/WaylandOutput.h"
 
-#include "wallpaper/xdg-output-unstable-v1-client-protocol.h"
+#include "screens/xdg-output-unstable-v1-client-protocol.h"
 
 #include <wayland-client.h>
 
@@ -40,7 +40,10 @@ void onScale(void *, wl_output *, int32_t) {}
 
 const wl_output_listener OutputListener{onGeometry, onMode, onDone, onScale, nullptr, nullptr};
 
-void onLogicalPosition(void *, zxdg_output_v1 *, int32_t, int32_t) {}
+void onLogicalPosition(void *data, zxdg_output_v1 *, int32_t x, int32_t y)
+{
+    static_cast<Output *>(data)->announced.Position = QPoint(x, y);
+}
 void onLogicalSize(void *, zxdg_output_v1 *, int32_t, int32_t) {}
 void onXdgDone(void *, zxdg_output_v1 *) {}
 
@@ -110,8 +113,20 @@ std::vector<WaylandOutput> WaylandOutputs()
     return outputs;
 }
 
+std::optional<ScreenLayout> WaylandScreenLayout()
+{
+    QList<ScreenMonitor> monitors;
+    for (const WaylandOutput &output : WaylandOutputs()) {
+        if (const auto area = MonitorArea(output.Position, output.Pixels))
+            monitors << ScreenMonitor{output.Name, *area};
+    }
+    if (monitors.isEmpty())
+        return std::nullopt;
+    return ScreenLayout::OfMonitors(monitors, 0);
+}
+
 QSize WaylandOutputSize()
 {
-    const std::vector<WaylandOutput> outputs = WaylandOutputs();
-    return outputs.empty() ? QSize() : outputs.front().Pixels;
+    const std::optional<ScreenLayout> layout = WaylandScreenLayout();
+    return layout ? layout->primarySize() : QSize();
 }

@@ -1,4 +1,4 @@
-#include "wallpaper/ScreenLayout.h"
+#include "wallpaper/RootPicture.h"
 
 #include <algorithm>
 #include <memory>
@@ -24,7 +24,9 @@ qint64 areaOf(const QRect &rect)
 RowSource RootPictureRows(const ScreenLayout &layout, const PictureOfSize &pictureOf, std::optional<QSize> pictureSize)
 {
     const QRect root(QPoint(0, 0), layout.Root);
-    QList<QRect> areas = layout.Monitors;
+    QList<QRect> areas;
+    for (const ScreenMonitor &monitor : layout.Monitors)
+        areas << monitor.Area;
     // The smaller painted last, on top; monitors of one size keep their order.
     std::stable_sort(areas.begin(), areas.end(),
                      [](const QRect &a, const QRect &b) { return areaOf(a) > areaOf(b); });

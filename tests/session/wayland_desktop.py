@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""Drives a headless Wayland desktop for tools/wayland-walk.sh, through the
-compositor's own interfaces on the session bus and Wayland:
+"""Drives a headless desktop for the tests (tests/session/wayland-walk.sh, the
+shells' tests), through the compositor's or the shell's own interfaces on the
+session bus and Wayland:
 
   wayland_desktop.py keys mutter PIPE         a keyboard, fed through PIPE
   wayland_desktop.py keys kwin PIPE FAKE_INPUT_KEYS
-  wayland_desktop.py shot mutter|kwin PNG     the whole output as a PNG
+  wayland_desktop.py shot mutter|kwin|gnome PNG  the whole screen as a PNG
   wayland_desktop.py frame PNG                where the framed picture is
+  wayland_desktop.py plasma SCRIPT            Plasma's shell runs SCRIPT; prints its answer
+  wayland_desktop.py gnome SCRIPT             GNOME Shell evaluates SCRIPT; prints its answer
+  wayland_desktop.py gnome-monitors WxH...    GNOME Shell's monitors laid out left to right
+                                              at those sizes, the first primary
+  wayland_desktop.py session-client APP_ID    a client of GNOME's session manager that does
+                                              nothing else, for a component that fails here
 
 keys reads lines of words from PIPE: a key name (see KEYS), several joined by "+"
 pressed together (shift+F10), or a lower-case letter; it keeps one keyboard
@@ -149,6 +156,66 @@ def kwin_shot(png):
         .convert('RGB').save(png)
 
 
+def gnome_shot(png):
+    # The shell answers only a caller that owns the name of GNOME's
+    # screenshot tool.
+    from gi.repository import Gio, GLib
+    bus = session_bus()
+    bus.call_sync('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'RequestName',
+                  GLib.Variant('(su)', ('org.gnome.Screenshot', 4)), None, 0, 10000, None)
+    success, _ = call(bus, 'org.gnome.Shell.Screenshot', '/org/gnome/Shell/Screenshot', 'org.gnome.Shell.Screenshot',
+                      'Screenshot', GLib.Variant('(bbs)', (False, False, png)))
+    if not success:
+        sys.exit('GNOME Shell took no screenshot')
+
+
+def plasma(script):
+    from gi.repository import GLib
+    print(call(session_bus(), 'org.kde.plasmashell', '/PlasmaShell', 'org.kde.PlasmaShell', 'evaluateScript',
+               GLib.Variant('(s)', (script,)))[0])
+
+
+def gnome(script):
+    from gi.repository import GLib
+    success, answer = call(session_bus(), 'org.gnome.Shell', '/org/gnome/Shell', 'org.gnome.Shell', 'Eval',
+                           GLib.Variant('(s)', (script,)))
+    if not success:
+        sys.exit('GNOME Shell refused the script: ' + answer)
+    print(answer)
+
+
+def gnome_monitors(sizes):
+    # The shell picks its own mode for each output it finds: the layout is
+    # applied through its display configuration.
+    from gi.repository import GLib
+    bus = session_bus()
+    config = 'org.gnome.Mutter.DisplayConfig'
+    serial, monitors, _, _ = call(bus, config, '/org/gnome/Mutter/DisplayConfig', config, 'GetCurrentState')
+    if len(monitors) < len(sizes):
+        sys.exit('GNOME Shell has %d monitors, not %d' % (len(monitors), len(sizes)))
+    logical = []
+    x = 0
+    for index, size in enumerate(sizes):
+        width, height = (int(n) for n in size.split('x'))
+        (connector, _, _, _), modes, _ = monitors[index]
+        mode = next((m[0] for m in modes if (m[1], m[2]) == (width, height)), None)
+        if mode is None:
+            sys.exit('%s has no mode %s' % (connector, size))
+        logical.append((x, 0, 1.0, 0, index == 0, [(connector, mode, {})]))
+        x += width
+    call(bus, config, '/org/gnome/Mutter/DisplayConfig', config, 'ApplyMonitorsConfig',
+         GLib.Variant('(uua(iiduba(ssa{sv}))a{sv})', (serial, 1, logical, {})))
+
+
+def session_client(app_id):
+    # gnome-session waits for each component it starts to register, under
+    # the id it gave it.
+    from gi.repository import GLib
+    call(session_bus(), 'org.gnome.SessionManager', '/org/gnome/SessionManager', 'org.gnome.SessionManager',
+         'RegisterClient', GLib.Variant('(ss)', (app_id, os.environ.get('DESKTOP_AUTOSTART_ID', ''))))
+    GLib.MainLoop().run()
+
+
 def frame(png):
     from PIL import Image
     image = Image.open(png).convert('RGB')
@@ -180,9 +247,15 @@ def main():
     if command == 'keys':
         keys(args[0], args[1], args[2:])
     elif command == 'shot':
-        {'mutter': mutter_shot, 'kwin': kwin_shot}[args[0]](args[1])
+        {'mutter': mutter_shot, 'kwin': kwin_shot, 'gnome': gnome_shot}[args[0]](args[1])
     elif command == 'frame':
         frame(args[0])
+    elif command == 'gnome-monitors':
+        gnome_monitors(args)
+    elif command == 'session-client':
+        session_client(args[0])
+    elif command in ('plasma', 'gnome'):
+        {'plasma': plasma, 'gnome': gnome}[command](args[0])
     else:
         sys.exit(__doc__)
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program on a headless Wayland desktop, driven from the keyboard:
-#   tools/wayland-walk.sh mutter|kwin BUILD_DIR [SHOT_DIR]
+#   tests/session/wayland-walk.sh mutter|kwin BUILD_DIR [SHOT_DIR]
 # Runs mutter or KWin (kwin_wayland) on a 1280x800 virtual output and a
 # private session bus, and the program from BUILD_DIR in it, and walks it: the
-# start-up picture fills the window; Shift+F10 opens the menu, from which the
+# start-up picture fills the window; Shift+F10 opens the menu at the window's
+# centre, each of the seven times (KWin's first aside), and from it the
 # fill dialog and the about box open and close, Обновить repaints the same
 # picture, and Сохранить в файл writes a picture equal to the window's on the
 # output; hiding the title bar leaves the picture covering the output, and
@@ -18,7 +19,7 @@ desktop=$1
 build=$(realpath "$2")
 shots=${3:-}
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/xsession.sh"
+source "$here/drive.sh"
 xsession_test_start
 program=$build/app/corvel
 checker=$build/tests/auto/forms/bmp_matches_fill
@@ -116,10 +117,43 @@ picture_shown() {
 # shows_picture_at "X Y WIDTH HEIGHT" [NAME]: a new picture of the output shows the picture there.
 shows_picture_at() { shoot "${2:-}" && picture_shown && [ "$X $Y $WIDTH $HEIGHT" = "$1" ]; }
 started() { shoot startup && picture_shown && ((WIDTH > 378 && HEIGHT > 348)); }
+# Where the open menu's top-left corner is on the output: the box of its
+# white background within the window's picture at X Y WIDTH HEIGHT, clear of
+# the picture's frame.
+menu_corner=""
+menu_shown() {
+  local inset=8 box
+  shoot || return 1
+  box=$(convert "$screen" -crop "$((WIDTH - 2 * inset))x$((HEIGHT - 2 * inset))+$((X + inset))+$((Y + inset))" \
+    +repage -fuzz 1% -fill black +opaque white -format '%@' info: 2>/dev/null) || return 1
+  [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 100 && BASH_REMATCH[2] > 100)) ||
+    return 1
+  menu_corner="$((X + inset + BASH_REMATCH[3])),$((Y + inset + BASH_REMATCH[4]))"
+}
+# open_menu: Shift+F10 with no pointer over the window (the seat has none):
+# the menu opens at the window's centre, every time, within the pixel or two
+# of its border. KWin keeps a pointer at the output's centre and tells the
+# window it entered there: the first menu opens at that pointer, which is
+# only told.
+menus_opened=0
+open_menu() {
+  local centre=($((X + (WIDTH - 1) / 2)) $((Y + (HEIGHT - 1) / 2))) corner
+  key shift+F10
+  xsession_wait_until 10 menu_shown || fail "the menu did not open"
+  menus_opened=$((menus_opened + 1))
+  corner=(${menu_corner/,/ })
+  if ((corner[0] - centre[0] <= 2 && centre[0] - corner[0] <= 2 && corner[1] - centre[1] <= 2 &&
+    centre[1] - corner[1] <= 2)); then
+    echo "-- Shift+F10: the menu opened at $menu_corner, the window's centre"
+  elif [ "$desktop" = kwin ] && ((menus_opened == 1)); then
+    echo "-- Shift+F10: the menu opened at $menu_corner, at KWin's pointer, not at the window's centre ${centre[0]},${centre[1]}"
+  else
+    fail "the menu opened at $menu_corner, not at the window's centre ${centre[0]},${centre[1]}"
+  fi
+}
 # menu ITEM: opens the menu by keyboard and chooses ITEM.
 menu() {
-  key shift+F10
-  sleep 0.7
+  open_menu
   key $(xsession_menu_keys "$1")
 }
 
@@ -128,9 +162,8 @@ client="$X $Y $WIDTH $HEIGHT"
 step "window's picture ${WIDTH}x${HEIGHT} at ${X},${Y}: the fill, framed"
 
 step "Shift+F10, then Новая: the fill dialog opens; Escape closes it"
-key shift+F10
-sleep 0.7
-shoot menu || fail "no picture of the output"
+open_menu
+[ -z "$shots" ] || cp "$screen" "$shots/menu.png"
 key $(xsession_menu_keys new)
 sleep 1.5
 shoot fill-dialog || fail "no picture of the output"
