@@ -263,7 +263,7 @@ gnome_portal_wait() {
   xsession_wait_until 5 access_dialog_open || fail "GNOME Shell showed no access dialog"
   wait "$render_pid" || status=$?
   [ "$status" -eq 1 ] || fail "status $status, not 1"
-  [ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds (its dialog may still be open)" ] ||
+  [ "$(cat "$work/errors")" = "corvel-render: Cannot set the desktop background: the desktop gave no answer within 5 seconds; its dialog, if still open, no longer counts: an answer given there now changes nothing" ] ||
     fail "the bounded wait is not said: $(cat "$work/errors")"
   [ -z "$(find "$XDG_DATA_HOME" -name '*.png')" ] || fail "a picture was left behind"
 }

@@ -72,6 +72,8 @@ grep -qx "corvel-render: Cannot set the desktop background: org.gnome.desktop.ba
 end_bus
 step "GNOME: its keys, with dconf's service frozen (SIGSTOP): the wait for it ends"
 new_home frozen-dconf
+mkdir -p "$work/services"
+cp /usr/share/dbus-1/services/ca.desrt.dconf.service "$work/services/"
 xsession_start_bus "$work/services" || fail "dbus-daemon did not start"
 owned org.gnome.Shell
 gsettings set org.gnome.desktop.background picture-options zoom
