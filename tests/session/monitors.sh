@@ -3,7 +3,7 @@
 # session.sh. It offers:
 #   xsession_start_monitors WxH...  Xorg with a dummy output per monitor; DISPLAY
 #   monitors_start_xorg, monitors_xorg_add_second, monitors_start_wm,
-#   monitors_start_sway HOME, monitors_start_gnome_shell,
+#   monitors_start_sway HOME,
 #   monitors_compare_areas SHOT OPTION...  the two monitors of MONITORS_AREAS
 #                            (1920x1080 primary, 1280x1024 beside it), one added later
 # (sway's headless outputs: xsession_start_sway; GNOME Shell's virtual
@@ -152,39 +152,4 @@ monitors_compare_areas() {
     differing=$(compare -metric AE "$XSESSION_DIR/area-$size.png" "$XSESSION_DIR/expected-$size.png" null: 2>&1) || true
     [ "$differing" = 0 ] || { echo "the monitor at $area differs from its picture in $differing pixels" >&2; return 1; }
   done
-}
-
-# monitors_start_gnome_shell: GNOME Shell headless on Wayland with both
-# monitors as virtual ones (Meta-0 and Meta-1, side by side), on a session
-# bus of its own that starts the standard services and a system bus of its
-# own (without one gnome-shell ends at start); HOME and the XDG folders are
-# the session's own, in XSESSION_DIR. Exports WAYLAND_DISPLAY and
-# XDG_RUNTIME_DIR.
-monitors_start_gnome_shell() {
-  [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
-  local folder=$XSESSION_DIR/gnome
-  mkdir -p "$folder/home" "$folder/system-bus"
-  mkdir -m 700 "$folder/runtime"
-  # The services the session bus starts take its environment.
-  export HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" XDG_CONFIG_HOME="$folder/home/.config" \
-    XDG_DATA_HOME="$folder/home/.local/share" XDG_CACHE_HOME="$folder/home/.cache"
-  xsession_start_bus /usr/share/dbus-1/services || return 1
-  # The system bus: the session bus's settings with the system's type, in a
-  # folder of its own, starting nothing.
-  sed -e 's|<type>session</type>|<type>system</type>|' -e "s|unix:dir=$XSESSION_DIR/bus|unix:dir=$folder/system-bus|" \
-    -e '/<servicedir>/d' "$XSESSION_DIR/bus/bus.conf" >"$folder/system-bus/bus.conf"
-  local pid
-  { read -r DBUS_SYSTEM_BUS_ADDRESS && read -r pid; } < <(dbus-daemon --syslog-only --fork \
-    --config-file="$folder/system-bus/bus.conf" --print-address=1 --print-pid=1) ||
-    { echo "the system bus did not start" >&2; return 1; }
-  XSESSION_PIDS+=("$pid")
-  export DBUS_SYSTEM_BUS_ADDRESS
-  export WAYLAND_DISPLAY=gnome-shell-0
-  xsession_spawn gnome-shell --headless --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" --unsafe-mode \
-    --virtual-monitor "$MONITORS_PRIMARY" --virtual-monitor "$MONITORS_SECOND" >"$folder/gnome-shell.log" 2>&1
-  if ! xsession_wait_until 60 grep -q "GNOME Shell started" "$folder/gnome-shell.log"; then
-    echo "gnome-shell did not start:" >&2
-    tail -n 20 "$folder/gnome-shell.log" >&2
-    return 1
-  fi
 }

@@ -56,7 +56,9 @@ sway)
   ;;
 gnome)
   xsession_require gnome-shell dbus-daemon || exit 1
-  monitors_start_gnome_shell || fail "gnome-shell did not start with two monitors"
+  source "$root/tests/session/shells.sh"
+  shell_home gnome
+  shell_start gnome-wayland "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "gnome-shell did not start with two monitors"
   step "the compositor's outputs"
   expect_layout wayland "$MONITORS_ROOT *Meta-0=${MONITORS_AREAS[0]} Meta-1=${MONITORS_AREAS[1]}"
   ;;
