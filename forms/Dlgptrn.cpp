@@ -270,7 +270,7 @@ void TDlgPattern::DrawPreview()
 {
     // The top-left part of the picture a dialog window of the designed outer
     // size would show.
-    PaintPicture(Image1->Canvas(), TPicture{Fill(), OuterSize, OuterSize, true, Smoothing});
+    PaintPicture(Image1->Canvas(), PictureDescription{Fill(), OuterSize, OuterSize, true, Smoothing});
 }
 
 void TDlgPattern::CB1Change()

@@ -16,7 +16,7 @@ constexpr int MinRowsPerThread = 128;
 
 // Paints the rows of band from its row first on, at most count of them;
 // what the painter throws is kept in error.
-void paintPart(const PixelBand &band, int first, int count, const TPicture &picture, std::exception_ptr &error)
+void paintPart(const PixelBand &band, int first, int count, const PictureDescription &picture, std::exception_ptr &error)
 {
     PixelBand rows = band;
     rows.pixels = band.row(first);
@@ -32,7 +32,7 @@ void paintPart(const PixelBand &band, int first, int count, const TPicture &pict
 
 } // namespace
 
-void PaintPictureOnThreads(TCanvas &canvas, const TPicture &picture)
+void PaintPictureOnThreads(TCanvas &canvas, const PictureDescription &picture)
 {
     const PixelBand &band = canvas.Band();
     const int parts = std::clamp(std::min(QThread::idealThreadCount(), band.height / MinRowsPerThread), 1, MaxThreads);

@@ -4,7 +4,6 @@
 #include "forms/Dlgptrn.h"
 #include "forms/OutputPixels.h"
 #include "forms/PictureOnThreads.h"
-#include "forms/WallpaperText.h"
 #include "painter/Picture.h"
 #include "widgets/Application.h"
 #include "widgets/ImageCanvas.h"
@@ -194,7 +193,7 @@ void TForm1::DrawGradient()
     Image1->ClearPicture();
     // The picture has the screen's pixels: Image1's size and the window's
     // outer size times the ratio of the screen the window is on now.
-    const TPicture picture{Fill(), Image1->PictureSize(), FramePixels(*this), true, Smoothing};
+    const PictureDescription picture{Fill(), Image1->PictureSize(), FramePixels(*this), true, Smoothing};
     PaintPictureOnThreads(Image1->CanvasToPaintOver(), picture);
 }
 
@@ -244,7 +243,7 @@ void TForm1::N6Click()
     // Wayland), the file has the picture the user sees: painted afresh at
     // the window's sizes in the output's real pixels.
     if (const auto shown = ShrunkWindowPixels(*this)) {
-        const TPicture picture{Fill(), shown->Client, shown->Outer, true, Smoothing};
+        const PictureDescription picture{Fill(), shown->Client, shown->Outer, true, Smoothing};
         SaveBmpFile(BmpFileName, picture.Size.width(), picture.Size.height(), PictureRowSource(picture));
     } else {
         SaveBitmapToFile(Image1->Picture(), BmpFileName);
@@ -269,7 +268,7 @@ void TForm1::wallpaperEnded(TWallpaperResult result, std::exception_ptr failure)
             try {
                 std::rethrow_exception(failure);
             } catch (const EWallpaperError &error) {
-                TApplication::ShowException(WallpaperFailureText(error));
+                TApplication::ShowException(error.ProgramText());
                 return;
             }
         }

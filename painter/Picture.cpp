@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-PictureRows::PictureRows(const TPicture &picture, int rowWidth)
+PictureRows::PictureRows(const PictureDescription &picture, int rowWidth)
     : m_picture(picture),
       m_rowWidth(rowWidth < 0 ? picture.Size.width() : rowWidth),
       m_fill(picture.Fill, picture.Size.width(), picture.Size.height(), picture.Outer.width(),
@@ -24,13 +24,13 @@ void PictureRows::paintRow(int y, Rgb32 *row, FillRaster::Stores stores) const
     DrawFrame(canvas, m_picture.Size.width(), m_picture.Size.height());
 }
 
-RowSource PictureRowSource(const TPicture &picture)
+RowSource PictureRowSource(const PictureDescription &picture)
 {
     auto rows = std::make_shared<const PictureRows>(picture);
     return [rows](int y, Rgb32 *row) { rows->paintRow(y, row); };
 }
 
-void PaintPicture(TCanvas &canvas, const TPicture &picture)
+void PaintPicture(TCanvas &canvas, const PictureDescription &picture)
 {
     const PixelBand &band = canvas.Band();
     const PictureRows rows(picture, band.width);

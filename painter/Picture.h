@@ -12,7 +12,7 @@
 // (which is also the straight kinds' extent and the frame's far corner), the
 // outer size the corner kinds spread their ramp over, whether the bevel
 // frame is drawn, and how smooth the ramp is.
-struct TPicture {
+struct PictureDescription {
     TFillSettings Fill;
     QSize Size{1920, 1080};
     QSize Outer{1920, 1080};
@@ -27,21 +27,21 @@ class PictureRows {
 public:
     // rowWidth: how many of the picture's columns a row holds, all by
     // default. Fails as the painter does when the kind's extent is 0.
-    explicit PictureRows(const TPicture &picture, int rowWidth = -1);
+    explicit PictureRows(const PictureDescription &picture, int rowWidth = -1);
 
     // Paints picture row y, every pixel of it.
     void paintRow(int y, Rgb32 *row, FillRaster::Stores stores = FillRaster::Stores::Cached) const;
 
 private:
-    TPicture m_picture;
+    PictureDescription m_picture;
     int m_rowWidth;
     FillRows m_fill;
 };
 
 // The picture's rows for the BMP and PNG writers; the source keeps what it
 // needs. Fails as PictureRows does.
-RowSource PictureRowSource(const TPicture &picture);
+RowSource PictureRowSource(const PictureDescription &picture);
 
 // Paints every pixel of the canvas's band as that part of the picture (its
 // top-left corner when the band is smaller).
-void PaintPicture(TCanvas &canvas, const TPicture &picture);
+void PaintPicture(TCanvas &canvas, const PictureDescription &picture);

@@ -11,7 +11,7 @@ class QIODevice;
 // One picture for corvel-render to make, and where it goes ("-" for
 // standard output).
 struct TRenderJob {
-    TPicture Picture;
+    PictureDescription Picture;
     QString Output;
 };
 

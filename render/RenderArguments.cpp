@@ -205,12 +205,12 @@ void RenderArguments::parse(const QStringList &arguments)
                               .arg(positional.constFirst()));
 }
 
-TPicture RenderArguments::loadedPicture() const
+PictureDescription RenderArguments::loadedPicture() const
 {
     const QString fileName = m_parser.isSet(m_settings) ? m_parser.value(m_settings) : SettingsFilePath();
     if (m_parser.isSet(m_settings))
         requireReadable(fileName);
-    TPicture picture;
+    PictureDescription picture;
     try {
         LoadFillSettings(picture.Fill, fileName);
     } catch (const EConvertError &error) {
@@ -232,7 +232,7 @@ TRenderJob RenderArguments::job() const
             return std::nullopt;
         return parseColor(dashed(option), m_parser.value(option));
     };
-    const QSize size = sizeChosen() ? parseSize(dashed(m_size), m_parser.value(m_size)) : TPicture().Size;
+    const QSize size = sizeChosen() ? parseSize(dashed(m_size), m_parser.value(m_size)) : PictureDescription().Size;
     const QSize outer = outerGiven() ? parseSize(dashed(m_outer), m_parser.value(m_outer)) : size;
     const BlendSpace blend =
         m_parser.isSet(m_blend) ? parseBlend(dashed(m_blend), m_parser.value(m_blend)) : TSmoothing().Blend;
@@ -244,7 +244,7 @@ TRenderJob RenderArguments::job() const
 
     TRenderJob job;
     job.Output = m_parser.positionalArguments().value(0);
-    TPicture &picture = job.Picture;
+    PictureDescription &picture = job.Picture;
     picture = loadedPicture();
     picture.Size = size;
     picture.Outer = outer;

@@ -54,7 +54,7 @@ public:
     bool outerGiven() const { return m_parser.isSet(m_outer); }
 
 private:
-    TPicture loadedPicture() const;
+    PictureDescription loadedPicture() const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_help;

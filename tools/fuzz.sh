@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang and libFuzzer, then fuzzes each for the
 # given number of seconds, one after another.
 #   tools/fuzz.sh <seconds> [target...]     targets: integer_text ini_reader fill_settings
-#                                            sway_reply portal_file xfconf_backdrops
+#                                            sway_reply portal_file xfconf_backdrops plasma_desktops
 # Inputs found are kept under <build>/fuzz-corpus/<target>; a crash, leak,
 # hang or sanitizer report stops the run and leaves the input in
 # <build>/fuzz-artifacts/. Build folder: $CORVEL_FUZZ_BUILD, default build-fuzz.
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: tools/fuzz.sh <seconds> [target...]}
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(integer_text ini_reader fill_settings sway_reply portal_file xfconf_backdrops)
+((${#targets[@]})) || targets=(integer_text ini_reader fill_settings sway_reply portal_file xfconf_backdrops plasma_desktops)
 build=${CORVEL_FUZZ_BUILD:-build-fuzz}
 clangxx=$(command -v clang++ || command -v clang++-14 || true)
 [ -n "$clangxx" ] || { echo "clang++ is missing: apt-get install clang libclang-rt-14-dev" >&2; exit 1; }

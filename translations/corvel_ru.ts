@@ -287,26 +287,6 @@ Do you want to create it?</source>
         <translation>sway не ответил на команду output</translation>
     </message>
     <message>
-        <source>its desktop portal and bus: %1</source>
-        <translation>его портал рабочего стола и шина D-Bus: %1</translation>
-    </message>
-    <message>
-        <source>its desktop portal: no backend made for it offers the wallpaper interface</source>
-        <translation>его портал рабочего стола: ни одна его реализация для этого рабочего стола не предлагает смену обоев</translation>
-    </message>
-    <message>
-        <source>its desktop portal: %1</source>
-        <translation>его портал рабочего стола: %1</translation>
-    </message>
-    <message>
-        <source>sway&apos;s IPC: SWAYSOCK names no running sway</source>
-        <translation>IPC sway: SWAYSOCK не указывает на запущенный sway</translation>
-    </message>
-    <message>
-        <source>the X root window: %1</source>
-        <translation>корневое окно X: %1</translation>
-    </message>
-    <message>
         <source>the picture could not be saved: %1</source>
         <translation>рисунок не удалось сохранить: %1</translation>
     </message>
@@ -431,6 +411,82 @@ Do you want to create it?</source>
         <translation>оболочка Plasma не сохранила рисунок как изображение рабочего стола (у неё %1)</translation>
     </message>
     <message>
+        <source>%1; the earlier background could not be put back: %2</source>
+        <translation>%1; прежний фон вернуть не удалось: %2</translation>
+    </message>
+    <message>
+        <source>the desktop refused, and it keeps refusing every program until allowed again: %1</source>
+        <translation>рабочий стол отказал и будет отказывать всем программам, пока ему снова не разрешат: %1</translation>
+    </message>
+    <message>
+        <source>the desktop %1 offers no way that Corvel knows (tried: %2)</source>
+        <translation>рабочий стол %1 не предлагает ни одного известного Corvel способа (испробовано: %2)</translation>
+    </message>
+    <message>
+        <source>the window %1 covers the screen as the desktop, so a root window background would not show</source>
+        <translation>окно %1 закрывает экран как рабочий стол, и фон корневого окна не был бы виден</translation>
+    </message>
+    <message>
+        <source>no X display, sway or Wayland compositor tells the screen&apos;s size here; give it with --size WxH</source>
+        <translation>ни дисплей X, ни sway, ни композитор Wayland не сообщают здесь размер экрана; задайте его в --size ШxВ</translation>
+    </message>
+    <message>
+        <source>Plasma&apos;s shell</source>
+        <translation>оболочка Plasma</translation>
+    </message>
+    <message>
+        <source>%1 is not on the session bus</source>
+        <translation>%1 нет на сеансовой шине</translation>
+    </message>
+    <message>
+        <source>Plasma&apos;s shell answered its script with what Corvel cannot read: %1</source>
+        <translation>оболочка Plasma ответила на сценарий тем, что Corvel не может разобрать: %1</translation>
+    </message>
+    <message>
+        <source>its desktop portal</source>
+        <translation>его портал рабочего стола</translation>
+    </message>
+    <message>
+        <source>its desktop portal and bus</source>
+        <translation>его портал рабочего стола и шина D-Bus</translation>
+    </message>
+    <message>
+        <source>no backend made for it offers the wallpaper interface</source>
+        <translation>ни одна его реализация для этого рабочего стола не предлагает смену обоев</translation>
+    </message>
+    <message>
+        <source>the desktop portal answered that it set the picture, but the desktop&apos;s settings do not name it</source>
+        <translation>портал рабочего стола ответил, что установил рисунок, но настройки рабочего стола его не называют</translation>
+    </message>
+    <message>
+        <source>GNOME&apos;s settings</source>
+        <translation>настройки GNOME</translation>
+    </message>
+    <message>
+        <source>Cinnamon&apos;s settings</source>
+        <translation>настройки Cinnamon</translation>
+    </message>
+    <message>
+        <source>MATE&apos;s settings</source>
+        <translation>настройки MATE</translation>
+    </message>
+    <message>
+        <source>none of %1 is on the session bus</source>
+        <translation>ни одного из %1 нет на сеансовой шине</translation>
+    </message>
+    <message>
+        <source>sway&apos;s IPC</source>
+        <translation>IPC sway</translation>
+    </message>
+    <message>
+        <source>SWAYSOCK names no running sway</source>
+        <translation>SWAYSOCK не указывает на запущенный sway</translation>
+    </message>
+    <message>
+        <source>Xfce&apos;s xfdesktop</source>
+        <translation>xfdesktop Xfce</translation>
+    </message>
+    <message>
         <source>its folder %1 is locked by another program</source>
         <translation>его папка %1 заблокирована другой программой</translation>
     </message>
@@ -481,6 +537,18 @@ Do you want to create it?</source>
     <message>
         <source>%1 cannot be reached (%2)</source>
         <translation>%1: недоступна (%2)</translation>
+    </message>
+    <message>
+        <source>the desktop gave no answer within %1 seconds; its dialog, if still open, no longer counts: an answer given there now changes nothing</source>
+        <translation>рабочий стол не ответил за %1 с; его окно с вопросом, если оно ещё открыто, больше ничего не решает: ответ в нём теперь ничего не изменит</translation>
+    </message>
+    <message>
+        <source>the X root window</source>
+        <translation>корневое окно X</translation>
+    </message>
+    <message>
+        <source>neither its window is on the X server nor org.xfce.xfdesktop on the session bus</source>
+        <translation>ни его окна нет на X-сервере, ни org.xfce.xfdesktop на сеансовой шине</translation>
     </message>
 </context>
 </TS>

@@ -1,140 +1,145 @@
 #include "wallpaper/Wallpaper.h"
 
 #include "painter/Picture.h"
-#include "screens/WaylandOutput.h"
-#include "wallpaper/DesktopBus.h"
-#include "wallpaper/GSettingsBackground.h"
 #include "wallpaper/PeerWait.h"
-#include "wallpaper/PlasmaBackground.h"
-#include "wallpaper/PortalBackends.h"
-#include "wallpaper/RunningDesktop.h"
-#include "wallpaper/ScreenLayout.h"
-#include "wallpaper/SwayIpc.h"
+#include "wallpaper/RootPicture.h"
 #include "wallpaper/WallpaperError.h"
 #include "wallpaper/WallpaperFile.h"
-#include "wallpaper/WallpaperPortal.h"
-#include "wallpaper/XDesktopWindows.h"
 #include "wallpaper/XDisplay.h"
-#include "wallpaper/XfceBackground.h"
+#include "wallpaper/desktops/DesktopList.h"
+#include "wallpaper/desktops/DesktopSession.h"
 
-#include <functional>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
+
+using Backends = std::vector<std::unique_ptr<DesktopBackend>>;
+using Files = std::vector<std::unique_ptr<WallpaperFile>>;
 
 // The rows of the picture the main window shows for the job's fill when its
 // client area is `size` and its outer size is the same, as with the title
 // bar hidden on a whole screen.
 RowSource screenPictureRows(const TWallpaperJob &job, QSize size)
 {
-    TPicture picture = job.Picture;
+    PictureDescription picture = job.Picture;
     picture.Size = picture.Outer = size;
     return PictureRowSource(picture);
 }
 
-std::optional<QSize> chosenSize(const TWallpaperJob &job)
+RowSource requestedRows(const TWallpaperJob &job, const PictureRequest &request)
 {
-    return job.SizeChosen ? std::optional(job.Picture.Size) : std::nullopt;
+    if (!request.Span)
+        return screenPictureRows(job, request.Size);
+    const std::optional<QSize> chosen = job.SizeChosen ? std::optional(job.Picture.Size) : std::nullopt;
+    return RootPictureRows(
+        *request.Span, [&job](QSize size) { return screenPictureRows(job, size); }, chosen);
 }
 
-// The screen's size in pixels where there is no X display to ask: sway's
-// focused output, or the Wayland compositor's first output.
-QSize screenSizeWithoutX()
+// The files that the settings of the desktops other than `chosen` name.
+QStringList namedElsewhere(const Backends &backends, const DesktopBackend &chosen)
 {
-    if (SwayIpc::IsRunning())
-        return SwayIpc().outputSize();
-    const QSize output = WaylandOutputSize();
-    if (output.isEmpty())
-        throw EWallpaperError(WallpaperProblem::SizeNeeded, {});
-    return output;
-}
-
-// The size of the one picture that a desktop fits to every screen itself:
-// the user's, else the primary screen's as the caller measured it, else as
-// `measure` does.
-QSize pictureSize(const TWallpaperJob &job, const std::function<QSize()> &measure)
-{
-    if (job.SizeChosen)
-        return job.Picture.Size;
-    return job.PrimaryScreen ? *job.PrimaryScreen : measure();
-}
-
-QSize pictureSize(const TWallpaperJob &job, const XDisplay *display)
-{
-    return pictureSize(job, [display] { return display ? display->layout().primarySize() : screenSizeWithoutX(); });
-}
-
-// Saves the job's picture at `size` and hands its file over with `hand`,
-// which says whether the desktop took it (false: the user cancelled).
-TWallpaperResult handOver(const TWallpaperJob &job, QSize size, const std::function<bool(const QString &)> &hand)
-{
-    WallpaperFile file(size, screenPictureRows(job, size));
-    if (!hand(file.path()))
-        return TWallpaperResult::Cancelled;
-    file.keep({});
-    return TWallpaperResult::Set;
-}
-
-TWallpaperResult setOnRootWindow(const TWallpaperJob &job, XDisplay &display)
-{
-    const QString covering = CoveringDesktopWindow(display);
-    if (!covering.isEmpty())
-        throw EWallpaperError(WallpaperProblem::Covered, {covering});
-    const ScreenLayout layout = display.layout();
-    const auto pictureOf = [&job](QSize size) { return screenPictureRows(job, size); };
-    // The file is written on a thread of its own while the picture goes to
-    // the X server, so that the screen does not wait for the disk. Each
-    // paints from rows of its own.
-    std::future<std::unique_ptr<WallpaperFile>> file = std::async(std::launch::async, [&] {
-        return std::make_unique<WallpaperFile>(layout.Root, RootPictureRows(layout, pictureOf, chosenSize(job)));
-    });
-    display.setRootPicture(RootPictureRows(layout, pictureOf, chosenSize(job)));
-    file.get()->keep({});
-    return TWallpaperResult::Set;
-}
-
-// By the desktop's own settings or shell, once its own portal was not there;
-// nothing for a desktop Corvel does not know.
-std::optional<TWallpaperResult> setByDesktop(const TWallpaperJob &job, const RunningDesktop &desktop, const QDBusConnection &bus,
-                              const XDisplay *display)
-{
-    const auto byKeys = [&](const BackgroundKeys &keys) {
-        return handOver(job, pictureSize(job, display), [&keys](const QString &file) {
-            SetGSettingsBackground(keys, file);
-            return true;
-        });
-    };
-    switch (desktop.Kind) {
-    case DesktopKind::Gnome:
-        return byKeys(GnomeBackgroundKeys);
-    case DesktopKind::Cinnamon:
-        return byKeys(CinnamonBackgroundKeys);
-    case DesktopKind::Mate:
-        return byKeys(MateBackgroundKeys);
-    case DesktopKind::Xfce:
-        return handOver(job, pictureSize(job, display), [&bus](const QString &file) {
-            SetXfceBackground(bus, file);
-            return true;
-        });
-    case DesktopKind::Plasma:
-        return handOver(job, pictureSize(job, display), [&bus](const QString &file) {
-            SetPlasmaBackground(bus, file);
-            return true;
-        });
-    case DesktopKind::Sway: {
-        SwayIpc sway;
-        const QSize size = pictureSize(job, [&sway] { return sway.outputSize(); });
-        return handOver(job, size, [&sway](const QString &file) {
-            sway.setBackground(file);
-            return true;
-        });
+    QStringList named;
+    for (const std::unique_ptr<DesktopBackend> &backend : backends) {
+        if (backend.get() != &chosen)
+            named += backend->namedWhileAway();
     }
-    case DesktopKind::Other:
-        break;
+    return named;
+}
+
+// Every file in the folder of `file`, which a desktop whose state cannot be
+// read may show.
+QStringList filesBeside(const QString &file)
+{
+    const QDir folder = QFileInfo(file).dir();
+    QStringList files;
+    for (const QString &name : folder.entryList(QDir::Files))
+        files << folder.filePath(name);
+    return files;
+}
+
+// After a set failed once the desktop may have taken the new files: what it
+// showed before is put back where it shows them, and a new file stays
+// wherever the desktop may still name it. Fails with EWallpaperError saying both what failed and why
+// it could not be put back.
+void putBack(DesktopBackend &backend, const ShownBackground &before, Files &files, const QStringList &namedElsewhere,
+             const EWallpaperError &failure)
+{
+    std::optional<EWallpaperError> notPutBack;
+    std::optional<ShownBackground> now;
+    try {
+        now = backend.shown();
+        // A desktop that names another request's picture by now keeps it;
+        // else what it showed is put back, even where it names that again:
+        // a shell may show the new picture although a lock kept its setting.
+        const bool anotherSet = std::any_of(now->Files.begin(), now->Files.end(), [&](const QString &named) {
+            return !before.Files.contains(named)
+                   && std::none_of(files.begin(), files.end(),
+                                   [&named](const std::unique_ptr<WallpaperFile> &file) { return file->path() == named; });
+        });
+        if (before.Known && now->Known && !anotherSet) {
+            now.reset();
+            backend.restore(before);
+            now = backend.shown();
+        }
+    } catch (const EWallpaperError &error) {
+        now.reset();
+        notPutBack = error;
     }
-    return std::nullopt;
+    const bool unknown = !now || !now->Known;
+    for (const std::unique_ptr<WallpaperFile> &file : files) {
+        if (unknown)
+            file->keep(filesBeside(file->path()));
+        else if (now->Files.contains(file->path()))
+            file->keep(namedElsewhere + before.Files + now->Files);
+    }
+    if (notPutBack)
+        throw EWallpaperError(WallpaperTexts::tr("%1; the earlier background could not be put back: %2")
+                                  .arg(failure.Message(), notPutBack->Message()));
+}
+
+// Saves the pictures the running desktop wants, hands them over and reads
+// back that it took them.
+TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, const QStringList &namedElsewhere)
+{
+    Files files;
+    std::vector<std::future<std::unique_ptr<WallpaperFile>>> saving;
+    QList<HandedPicture> pictures;
+    for (const PictureRequest &request : backend.picturesWanted(job)) {
+        const auto rows = [&job, request] { return requestedRows(job, request); };
+        const auto save = [rows, request] { return std::make_unique<WallpaperFile>(request.Size, rows()); };
+        if (backend.takesPixels()) {
+            saving.push_back(std::async(std::launch::async, save));
+        } else {
+            files.push_back(save());
+        }
+        pictures << HandedPicture{request, backend.takesPixels() ? QString() : files.back()->path(), rows};
+    }
+    const ShownBackground before = backend.shown();
+    try {
+        if (!backend.handOver(pictures, job))
+            return TWallpaperResult::Cancelled;
+        for (qsizetype i = 0; i < qsizetype(saving.size()); ++i) {
+            files.push_back(saving[std::size_t(i)].get());
+            pictures[i].File = files.back()->path();
+        }
+        backend.confirm(pictures);
+    } catch (const EWallpaperError &error) {
+        putBack(backend, before, files, namedElsewhere, error);
+        throw;
+    }
+    QStringList handed;
+    for (const HandedPicture &picture : pictures)
+        handed << picture.File;
+    for (const std::unique_ptr<WallpaperFile> &file : files)
+        file->keep(namedElsewhere + handed);
+    return TWallpaperResult::Set;
 }
 
 } // namespace
@@ -144,36 +149,17 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
     try {
         // The desktop's programs answer the whole request by one deadline.
         const PeerExchange exchange;
-        QString noBus;
-        const QDBusConnection bus = DesktopBus(noBus);
-        const QString notX11 = XDisplay::NotX11Reason();
-        std::optional<XDisplay> display;
-        if (notX11.isEmpty())
-            display.emplace();
-        const XDisplay *x = display ? &*display : nullptr;
-        const RunningDesktop desktop = FindRunningDesktop(bus, x);
-
+        DesktopSession session;
+        const Backends backends = DesktopBackends(session);
         QStringList tried;
-        if (!bus.isConnected()) {
-            tried << WallpaperTexts::tr("its desktop portal and bus: %1").arg(noBus);
-        } else if (!OwnPortalOffersWallpaper(desktop.Names.value(0))) {
-            tried << WallpaperTexts::tr("its desktop portal: no backend made for it offers the wallpaper interface");
-        } else {
-            WallpaperPortal portal;
-            if (portal.unavailableReason().isEmpty()) {
-                return handOver(job, pictureSize(job, x), [&portal, &job](const QString &file) {
-                    return portal.setWallpaperFile(file, job.ParentWindow);
-                });
-            }
-            tried << WallpaperTexts::tr("its desktop portal: %1").arg(portal.unavailableReason());
+        for (const std::unique_ptr<DesktopBackend> &backend : backends) {
+            const Presence presence = backend->presence();
+            if (presence.Is == Presence::State::Running)
+                return setThrough(*backend, job, namedElsewhere(backends, *backend));
+            if (presence.Is == Presence::State::NotRunning)
+                tried << QStringLiteral("%1: %2").arg(backend->name(), presence.Reason);
         }
-        if (const std::optional<TWallpaperResult> result = setByDesktop(job, desktop, bus, x))
-            return *result;
-        if (display)
-            return setOnRootWindow(job, *display);
-        tried << WallpaperTexts::tr("sway's IPC: SWAYSOCK names no running sway")
-              << WallpaperTexts::tr("the X root window: %1").arg(notX11);
-        throw EWallpaperError(WallpaperProblem::UnknownDesktop, {desktop.shownName(), tried.join(QStringLiteral("; "))});
+        throw EWallpaperError(WallpaperProblem::UnknownDesktop, {session.shownName(), tried.join(QStringLiteral("; "))});
     } catch (const EWallpaperError &error) {
         throw EWallpaperError(QStringLiteral("Cannot set the desktop background: "), error);
     }
@@ -184,7 +170,7 @@ QSize PrimaryScreenSize()
     try {
         if (XDisplay::NotX11Reason().isEmpty())
             return XDisplay().layout().primarySize();
-        return screenSizeWithoutX();
+        return DesktopSession::screenSizeWithoutX();
     } catch (const EWallpaperError &error) {
         throw EWallpaperError(QStringLiteral("the screen's size cannot be found out: "), error);
     }

@@ -11,7 +11,7 @@
 struct TWallpaperJob {
     // Its fill, frame and smoothing; its size only when the user chose one,
     // otherwise each screen's own. Its outer size is always its size.
-    TPicture Picture;
+    PictureDescription Picture;
     bool SizeChosen = false;
     // The primary screen's size in device pixels, from a caller that knows it
     // where the screens are not those of an X display (a window on Wayland).
@@ -26,23 +26,27 @@ enum class TWallpaperResult { Set, Cancelled };
 // Makes the job's fill the desktop background. The picture is painted as the
 // main window shows it full-screen with its title bar hidden (the corner
 // kinds spread over the screen's size), saved atomically as a PNG file in
-// DataDir() and handed to the desktop that runs (FindRunningDesktop), by what
-// that desktop itself reads:
+// DataDir() and handed to the first desktop of DesktopBackends() that runs
+// here, by what that desktop itself reads:
 // - its own desktop portal, when a backend made for it offers the wallpaper
 //   interface: the primary screen's picture, waiting at most 30 seconds for
 //   the portal's answer (the user may cancel);
-// - else GNOME's, Cinnamon's or MATE's settings keys, xfconf for Xfce,
+// - else Xfce's xfconf, GNOME's, Cinnamon's or MATE's settings keys,
 //   Plasma's shell, or sway's IPC: the primary screen's picture, which the
 //   desktop fits to each screen;
 // - else on X11, as the root window's background over the whole virtual
 //   screen, each monitor's area painted at that monitor's size, unless a
 //   desktop window covers it.
-// The new file replaces the previous background's file once the desktop has
-// taken it; when it is not taken, the previous one stays and the new one is
-// removed. Fails with EWallpaperError "Cannot set the desktop background:
-// <which step failed and why>", its Problem telling refusals, unanswered
-// requests, unknown desktops and covered screens apart, with nothing
-// written when nothing can take the picture.
+// The set counts once the desktop's own state shows the picture. The new
+// file replaces the previous background's file then; a file that any
+// desktop's settings still name is never removed. When the set fails after
+// the desktop may have taken the file, what it showed before is put back,
+// and the new file stays wherever it is still named. Fails with
+// EWallpaperError "Cannot set the desktop background: <which step failed
+// and why>", its Problem telling refusals, unanswered requests, unknown
+// desktops (with what was tried: only the ways the session gives a sign
+// of) and covered screens apart, with nothing written when nothing can take
+// the picture.
 TWallpaperResult SetWallpaper(const TWallpaperJob &job);
 
 // The primary screen's size, for a picture at the screen's size: the X

@@ -62,15 +62,15 @@ void TestLanguage::initTestCase()
                    QStringLiteral("new.BMP не существует.\nСоздать этот файл?"), QStringLiteral("Создание файла"),
                    QStringLiteral("Не удаётся создать файл %1."),
                    QStringLiteral("Испробовано: его портал рабочего стола и шина D-Bus: нет сеансовой шины D-Bus (не "
-                                  "задана переменная DBUS_SESSION_BUS_ADDRESS); IPC sway: SWAYSOCK не указывает на "
-                                  "запущенный sway; корневое окно X: нет дисплея X (переменная DISPLAY не задана)")};
+                                  "задана переменная DBUS_SESSION_BUS_ADDRESS); корневое окно X: нет дисплея X "
+                                  "(переменная DISPLAY не задана)")};
     } else if (language == QLatin1String("C") || language == QLatin1String("en")) {
         m_texts = {QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Yes"), QStringLiteral("No"),
                    QStringLiteral("new.BMP does not exist.\nDo you want to create it?"), QStringLiteral("Create File"),
                    QStringLiteral("Cannot create file %1."),
                    QStringLiteral("Испробовано: its desktop portal and bus: there is no session bus "
-                                  "(DBUS_SESSION_BUS_ADDRESS is not set); sway's IPC: SWAYSOCK names no running sway; "
-                                  "the X root window: there is no X display (DISPLAY is not set)")};
+                                  "(DBUS_SESSION_BUS_ADDRESS is not set); the X root window: there is no X display "
+                                  "(DISPLAY is not set)")};
     } else {
         QSKIP(qPrintable(QStringLiteral("no texts known for the language \"%1\"").arg(language)));
     }

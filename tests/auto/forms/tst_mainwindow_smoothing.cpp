@@ -50,7 +50,7 @@ const TSmoothing Smoothest{BlendSpace::OkLab, true};
 // The picture the window should show with smoothing, at its current sizes.
 QImage expectedWindowPicture(const TForm1 &form, const TSmoothing &smoothing)
 {
-    return PictureImage(TPicture{FillOf(form), form.Image1->PictureSize(), FramePixels(form), true, smoothing});
+    return PictureImage(PictureDescription{FillOf(form), form.Image1->PictureSize(), FramePixels(form), true, smoothing});
 }
 
 QString differenceFrom(const QImage &expected, const QImage &actual)
@@ -193,7 +193,7 @@ void TestMainWindowSmoothing::previewAndItsSavedFileFollow()
     });
     form->N7->trigger();
 
-    const TPicture picture{CloseColours, TDlgPattern::OuterSize, TDlgPattern::OuterSize, true, Smoothest};
+    const PictureDescription picture{CloseColours, TDlgPattern::OuterSize, TDlgPattern::OuterSize, true, Smoothest};
     const QImage expected = PictureImage(picture, TDlgPattern::PreviewSize);
     QVERIFY(create.shown);
     QCOMPARE(differenceFrom(expected, preview), QString());

@@ -188,8 +188,7 @@ void TestMainWindowWallpaper::nothingToTakeThePicture_data()
     QTest::addColumn<QString>("error");
     const QString unknown = QStringLiteral("Программа не умеет менять обои на рабочем столе corvel-test. "
                                            "Испробовано: its desktop portal: no backend made for it offers the "
-                                           "wallpaper interface; sway's IPC: SWAYSOCK names no running sway; the X "
-                                           "root window: %1");
+                                           "wallpaper interface; the X root window: %1");
     QTest::newRow("no portal, no X display") << Missing::PortalAndX11
         << unknown.arg("there is no X display (DISPLAY is not set)");
     QTest::newRow("no portal on Wayland") << Missing::AllButWayland << unknown.arg("the session runs on Wayland.");

@@ -23,7 +23,7 @@ private slots:
 
 namespace {
 
-std::vector<Rgb32> painted(const TPicture &picture, int firstRow, int rows, bool onThreads)
+std::vector<Rgb32> painted(const PictureDescription &picture, int firstRow, int rows, bool onThreads)
 {
     const int width = picture.Size.width();
     std::vector<Rgb32> pixels(size_t(width) * size_t(rows), 0);
@@ -66,7 +66,7 @@ void TestPictureOnThreads::sameAsOnePass()
     QFETCH(int, firstRow);
     QFETCH(int, rows);
 
-    const TPicture picture{fill, size, size, true, smoothing};
+    const PictureDescription picture{fill, size, size, true, smoothing};
     QVERIFY(painted(picture, firstRow, rows, true) == painted(picture, firstRow, rows, false));
 }
 
@@ -74,7 +74,7 @@ void TestPictureOnThreads::sameAsOnePass()
 // and the failure reaches the caller.
 void TestPictureOnThreads::failsAsOnePass()
 {
-    const TPicture picture{TFillSettings{clAqua, clBlue, fkHorizontal}, QSize(0, 600), QSize(0, 600), false, {}};
+    const PictureDescription picture{TFillSettings{clAqua, clBlue, fkHorizontal}, QSize(0, 600), QSize(0, 600), false, {}};
     QVERIFY_THROWS_EXCEPTION(Exception, painted(picture, 0, 600, false));
     QVERIFY_THROWS_EXCEPTION(Exception, painted(picture, 0, 600, true));
 }

@@ -368,7 +368,7 @@ void TestPainter::pictureIsWhiteFillAndFrame()
             QImage painted(canvas, QImage::Format_RGB32);
             painted.fill(before);
             TImageCanvas paintedCanvas(painted);
-            PaintPicture(paintedCanvas, TPicture{fill, size, outer, framed, {}});
+            PaintPicture(paintedCanvas, PictureDescription{fill, size, outer, framed, {}});
             const QString difference = ImageDifference(expected, painted);
             QVERIFY2(difference.isEmpty(),
                      qPrintable(QStringLiteral("kind %1, frame %2: ").arg(kind).arg(framed) + difference));

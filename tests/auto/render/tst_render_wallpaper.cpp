@@ -218,6 +218,8 @@ enum class Session {
     PortalUnanswered,
     PortalOfASecondName,
     PlasmaNamedNotRunning,
+    GnomeNamedNotRunning,
+    SwaySocketGone,
 };
 
 } // namespace
@@ -228,20 +230,28 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("errors");
     const QStringList set{QStringLiteral("--set-wallpaper")};
+    // Only what the session gives a sign of is tried: the portal and the X
+    // root window always, a desktop's own way once it is named or found.
     const QString unknown = QStringLiteral("corvel-render: Cannot set the desktop background: the desktop %1 offers "
-                                           "no way that Corvel knows (tried: its desktop portal%2; sway's IPC: "
-                                           "SWAYSOCK names no running sway; the X root window: %3)\n");
+                                           "no way that Corvel knows (tried: its desktop portal%2)\n");
     const QString unset = QStringLiteral("(XDG_CURRENT_DESKTOP is not set)");
-    const QString noBackend = QStringLiteral(": no backend made for it offers the wallpaper interface");
-    const QString noDisplay = QStringLiteral("there is no X display (DISPLAY is not set)");
+    const QString noBackend = QStringLiteral(": no backend made for it offers the wallpaper interface; ");
+    const QString noDisplay = QStringLiteral("the X root window: there is no X display (DISPLAY is not set)");
+    const QString onWayland = QStringLiteral("the X root window: the session runs on Wayland");
     QTest::newRow("no session bus, no X display") << Session::NoBus << set
-        << unknown.arg(unset, " and bus: there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)", noDisplay);
+        << unknown.arg(unset, " and bus: there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set); " + noDisplay);
     QTest::newRow("no portal, no X display") << Session::BusWithoutPortal << set
-                                             << unknown.arg(unset, noBackend, noDisplay);
+                                             << unknown.arg(unset, noBackend + noDisplay);
     QTest::newRow("no portal, Wayland") << Session::BusWithoutPortalOnWayland << set
-                                        << unknown.arg(unset, noBackend, "the session runs on Wayland");
+                                        << unknown.arg(unset, noBackend + onWayland);
     QTest::newRow("Plasma named but its shell not running, Wayland") << Session::PlasmaNamedNotRunning << set
-        << unknown.arg("KDE", noBackend, "the session runs on Wayland");
+        << unknown.arg("KDE", noBackend + "Plasma's shell: org.kde.plasmashell is not on the session bus; " + onWayland);
+    QTest::newRow("GNOME named but neither its shell nor a session on the bus, Wayland")
+        << Session::GnomeNamedNotRunning << set
+        << unknown.arg("GNOME", noBackend + "GNOME's settings: none of org.gnome.Shell, org.gnome.SessionManager is "
+                                            "on the session bus; " + onWayland);
+    QTest::newRow("SWAYSOCK naming no socket, Wayland") << Session::SwaySocketGone << set
+        << unknown.arg(unset, noBackend + "sway's IPC: SWAYSOCK names no running sway; " + onWayland);
     QTest::newRow("no portal, an X display that cannot be opened") << Session::BusWithoutPortalBadDisplay << set
         << "corvel-render: Cannot set the desktop background: the X display :9999 cannot be opened: it cannot be "
            "reached, or it refused the connection\n";
@@ -253,7 +263,9 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture_data()
         << "corvel-render: the screen's size cannot be found out: no X display, sway or Wayland compositor tells the "
            "screen's size here; give it with --size WxH\n";
     QTest::newRow("a portal backend made for the desktop's second name only (Budgie:GNOME)")
-        << Session::PortalOfASecondName << set << unknown.arg("Budgie:corvel-test", noBackend, noDisplay);
+        << Session::PortalOfASecondName << set
+        << unknown.arg("Budgie:corvel-test", noBackend + "GNOME's settings: none of org.gnome.Shell, "
+                                                         "org.gnome.SessionManager is on the session bus; " + noDisplay);
     QTest::newRow("the portal leaves the request unanswered: a bounded wait") << Session::PortalUnanswered
         << QStringList{"--set-wallpaper", "--size", "40x30"}
         << "corvel-render: Cannot set the desktop background: the desktop gave no answer within 2 seconds; its "
@@ -279,11 +291,18 @@ void TestRenderWallpaper::failsWithNothingToTakeThePicture()
         reach.bus = bus.address();
     if (portal)
         reach.portals = bus.portalFiles();
-    reach.wayland = session == Session::BusWithoutPortalOnWayland || session == Session::PlasmaNamedNotRunning;
+    reach.wayland = session == Session::BusWithoutPortalOnWayland || session == Session::PlasmaNamedNotRunning
+                    || session == Session::GnomeNamedNotRunning || session == Session::SwaySocketGone;
     if (session == Session::BusWithoutPortalBadDisplay)
         reach.display = QStringLiteral(":9999");
     if (session == Session::PlasmaNamedNotRunning)
         reach.more << QStringLiteral("XDG_CURRENT_DESKTOP=KDE");
+    // GNOME's portal backend may be installed: its folder is not looked in.
+    if (session == Session::GnomeNamedNotRunning)
+        reach.more << QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")
+                   << QStringLiteral("XDG_DESKTOP_PORTAL_DIR=") + sandbox.path(QStringLiteral("no-portals"));
+    if (session == Session::SwaySocketGone)
+        reach.more << QStringLiteral("SWAYSOCK=") + sandbox.path(QStringLiteral("no-sway.sock"));
     if (session == Session::PortalOfASecondName)
         reach.more << QStringLiteral("XDG_CURRENT_DESKTOP=Budgie:") + PrivateSessionBus::StandInDesktop;
     if (session == Session::PortalUnanswered)
@@ -456,13 +475,13 @@ void TestRenderWallpaper::hostilePeersEndInTime_data()
     const QString start = QStringLiteral("corvel-render: Cannot set the desktop background: ");
     const QString noPortal = start + QStringLiteral("the desktop corvel-test offers no way that Corvel knows (tried: "
                                                     "its desktop portal: no backend made for it offers the wallpaper "
-                                                    "interface; sway's IPC: SWAYSOCK names no running sway; the X "
-                                                    "root window: there is no X display (DISPLAY is not set))\n");
+                                                    "interface; the X root window: there is no X display (DISPLAY "
+                                                    "is not set))\n");
     QTest::newRow("a session bus that accepts and never answers") << Hostile::SilentBus
         << start + QStringLiteral("the desktop (XDG_CURRENT_DESKTOP is not set) offers no way that Corvel knows "
                                   "(tried: its desktop portal and bus: the session bus at unix:path={socket} gave "
-                                  "no answer within 20 seconds; sway's IPC: SWAYSOCK names no running sway; the X "
-                                  "root window: there is no X display (DISPLAY is not set))\n");
+                                  "no answer within 20 seconds; the X root window: there is no X display (DISPLAY is "
+                                  "not set))\n");
     QTest::newRow("Plasma's shell taking its script and never answering") << Hostile::SilentPlasma
         << start + QStringLiteral("Plasma's shell did not take the wallpaper script: org.kde.plasmashell gave no "
                                   "answer within 20 seconds\n");
@@ -550,7 +569,11 @@ void TestRenderWallpaper::hostilePeersEndInTime()
     QCOMPARE(run.errors, QString(errors).replace(QStringLiteral("{socket}"), socket));
     QCOMPARE(run.exitCode, errors.isEmpty() ? 0 : 1);
     QVERIFY2(childrenPeakBytes() < qint64(200) << 20, qPrintable(QString::number(childrenPeakBytes())));
-    QCOMPARE(wallpaperFiles(sandbox), errors.isEmpty() ? QStringList{"wallpaper-1.png"} : QStringList());
+    // sway tells nothing of what it shows: a picture handed to it stays,
+    // since it may show it.
+    const bool handedToSway = peer == Hostile::TricklingSway || peer == Hostile::OversizedSway;
+    QCOMPARE(wallpaperFiles(sandbox),
+             errors.isEmpty() || handedToSway ? QStringList{"wallpaper-1.png"} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRenderWallpaper)

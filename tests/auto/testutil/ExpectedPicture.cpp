@@ -14,7 +14,7 @@ QImage ExpectedPicture(const TFillSettings &fill, QSize size, QSize outer, bool 
     return image;
 }
 
-QImage PictureImage(const TPicture &picture, QSize size)
+QImage PictureImage(const PictureDescription &picture, QSize size)
 {
     QImage image(size.isValid() ? size : picture.Size, QImage::Format_RGB32);
     const PictureRows rows(picture, image.width());

@@ -14,7 +14,7 @@ QImage ExpectedPicture(const TFillSettings &fill, QSize size, QSize outer, bool 
 
 // The top-left `size` part of picture (all of it by default), as the painter's
 // rows give it.
-QImage PictureImage(const TPicture &picture, QSize size = QSize());
+QImage PictureImage(const PictureDescription &picture, QSize size = QSize());
 
 // The fill a window's TopColor, BottomColor and Orientation fields hold.
 template <typename Window>

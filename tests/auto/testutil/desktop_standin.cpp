@@ -4,8 +4,9 @@
 //                                          Plasma's shell: org.kde.plasmashell
 //                                          with evaluateScript, each script
 //                                          appended to the file RECORD and
-//                                          answered as by DESKTOPS desktops
-//                                          that took its image
+//                                          answered as by DESKTOPS desktops,
+//                                          the last one's image locked while
+//                                          the file RECORD.locked exists
 //   desktop_standin desktop-window         a window of type
 //                                          _NET_WM_WINDOW_TYPE_DESKTOP over the
 //                                          whole screen, as desktops draw
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -28,12 +30,19 @@
 #include <cstdlib>
 #include <cstring>
 
+// Answers the scripts Corvel sends as Plasma's shell does: the desktops'
+// state kept between scripts, and what print() printed, with no line break
+// added.
 class PlasmaShellStandIn : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.PlasmaShell")
 
 public:
-    PlasmaShellStandIn(QString record, int desktops) : m_record(std::move(record)), m_desktops(desktops) {}
+    PlasmaShellStandIn(QString record, int desktops) : m_record(std::move(record))
+    {
+        for (int i = 0; i < desktops; ++i)
+            m_desktops.append(QJsonObject{{"id", i + 1}, {"plugin", "org.kde.image"}, {"image", ""}});
+    }
 
 public slots:
     QString evaluateScript(const QString &script)
@@ -41,18 +50,48 @@ public slots:
         QFile file(m_record);
         if (file.open(QIODevice::Append))
             file.write(script.toUtf8() + "\n--\n");
-        // What the shell prints: each desktop's image, which the script set
-        // to the string its first line names.
-        const QString first = script.section(u'\n', 0, 0);
-        const QString literal = first.section(QStringLiteral(" = "), 1).chopped(1);
-        const QString image =
-            QJsonDocument::fromJson("[" + literal.toUtf8() + "]").array().at(0).toString();
-        return QString(image + u'\n').repeated(m_desktops);
+        const QString image = literal(script, QStringLiteral("var image = "), QStringLiteral("[0];"));
+        if (!image.isNull()) {
+            const QString url = QJsonDocument::fromJson(image.toUtf8()).array().at(0).toString();
+            for (qsizetype i = 0; i < m_desktops.size(); ++i)
+                setImage(i, QStringLiteral("org.kde.image"), url);
+        }
+        const QString before = literal(script, QStringLiteral("var before = "), QStringLiteral(";"));
+        if (!before.isNull()) {
+            for (const QJsonValue desktop : QJsonDocument::fromJson(before.toUtf8()).array()) {
+                const qsizetype i = desktop[QStringLiteral("id")].toInt() - 1;
+                if (i >= 0 && i < m_desktops.size())
+                    setImage(i, desktop[QStringLiteral("plugin")].toString(), desktop[QStringLiteral("image")].toString());
+            }
+        }
+        return QString::fromUtf8(QJsonDocument(m_desktops).toJson(QJsonDocument::Compact));
     }
 
 private:
+    // The text between `start` and `end` on the script's line that begins
+    // with `start`; null when there is none.
+    static QString literal(const QString &script, const QString &start, const QString &end)
+    {
+        for (const QString &line : script.split(u'\n')) {
+            if (line.startsWith(start) && line.endsWith(end))
+                return line.mid(start.size(), line.size() - start.size() - end.size());
+        }
+        return QString();
+    }
+
+    // While the file RECORD.locked exists, the last desktop keeps its image,
+    // as a kiosk entry Image[$i] makes the real shell do.
+    void setImage(qsizetype i, const QString &plugin, const QString &image)
+    {
+        QJsonObject desktop = m_desktops[i].toObject();
+        desktop[QStringLiteral("plugin")] = plugin;
+        if (i != m_desktops.size() - 1 || !QFile::exists(m_record + QStringLiteral(".locked")))
+            desktop[QStringLiteral("image")] = image;
+        m_desktops[i] = desktop;
+    }
+
     QString m_record;
-    int m_desktops;
+    QJsonArray m_desktops;
 };
 
 namespace {

@@ -9,7 +9,8 @@
 #   start without it): a clear error rather than a setting silently lost.
 #   With it frozen (SIGSTOP), a clear error within 30 s.
 # - KDE Plasma's shell with no desktop to show the picture on (the real one
-#   always has one): an error.
+#   always has one): an error; a set on a stand-in shell after MATE's keys
+#   named the earlier picture leaves that file in place.
 # - GNOME's portal (xdg-desktop-portal, its GNOME and GTK backends; -gtk draws
 #   the access dialog), the dialog left open: the bounded wait, shortened by
 #   CORVEL_PORTAL_WAIT, ends with its message, in corvel-render and in the
@@ -88,8 +89,10 @@ kill -CONT "$dconf_pid"
 echo "  ended after $((SECONDS - start)) s"
 [ "$status" -eq 1 ] || fail "status $status, not 1"
 [ $((SECONDS - start)) -lt 30 ] || fail "it took $((SECONDS - start)) s"
-grep -qx "corvel-render: Cannot set the desktop background: dconf, the settings service, gave no answer within 20 seconds" "$work/errors" \
+grep -qx "corvel-render: Cannot set the desktop background: dconf, the settings service, gave no answer within 20 seconds; the earlier background could not be put back: dconf, the settings service, gave no answer within 20 seconds" "$work/errors" \
   || fail "the wait that ended is not said: $(cat "$work/errors")"
+# dconf takes the new picture once it goes on: its file stays.
+[ -f "$XDG_DATA_HOME/corvel/wallpaper-1.png" ] || fail "the picture dconf may still store was removed"
 end_bus
 
 # --- KDE Plasma's shell.
@@ -100,6 +103,21 @@ plasma_shell() {
   plasma_ready() { grep -q ready "$work/plasma.out"; }
   xsession_wait_until 20 plasma_ready || fail "the stand-in shell did not start"
 }
+step "KDE Plasma after MATE: the file MATE's keys still name stays"
+new_home mate-then-plasma
+xsession_start_bus "$work/services" || fail "dbus-daemon did not start"
+owned org.mate.SessionManager
+XDG_CURRENT_DESKTOP=MATE "$render" --set-wallpaper || fail "corvel-render ended with status $?"
+end_bus
+xsession_start_bus || fail "dbus-daemon did not start"
+plasma_shell 1
+XDG_CURRENT_DESKTOP=KDE "$render" --set-wallpaper --kind 1 || fail "corvel-render ended with status $?"
+[ "$(gsettings get org.mate.background picture-filename)" = "'$XDG_DATA_HOME/corvel/wallpaper-1.png'" ] \
+  || fail "MATE's key changed: $(gsettings get org.mate.background picture-filename)"
+[ -f "$XDG_DATA_HOME/corvel/wallpaper-1.png" ] || fail "the file MATE's key names was removed"
+[ -f "$XDG_DATA_HOME/corvel/wallpaper-2.png" ] || fail "Plasma's picture is missing"
+end_bus
+
 step "KDE Plasma: a shell with no desktop to show it on"
 new_home plasma-empty
 xsession_start_bus || fail "dbus-daemon did not start"

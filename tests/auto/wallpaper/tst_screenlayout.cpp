@@ -34,7 +34,7 @@ const TFillSettings Fill{clYellow, clNavy, fkBottomRight};
 QImage rootPicture(const ScreenLayout &layout, std::optional<QSize> pictureSize)
 {
     const RowSource rows =
-        RootPictureRows(layout, [](QSize size) { return PictureRowSource(TPicture{Fill, size, size, true, {}}); }, pictureSize);
+        RootPictureRows(layout, [](QSize size) { return PictureRowSource(PictureDescription{Fill, size, size, true, {}}); }, pictureSize);
     QImage image(layout.Root, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         rows(y, reinterpret_cast<Rgb32 *>(image.scanLine(y)));

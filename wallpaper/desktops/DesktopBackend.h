@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/BmpFile.h"
+#include "screens/ScreenLayout.h"
+#include "wallpaper/Wallpaper.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+class DesktopSession;
+
+// Whether a desktop runs in this session, by what is live there now (its
+// bus name, its socket, its window), never by what is installed.
+struct Presence {
+    enum class State { Absent, NotRunning, Running };
+    State Is = State::Absent;
+    // Why it does not run, for the list of what was tried.
+    QString Reason;
+
+    static Presence running() { return {State::Running, {}}; }
+    // Nothing in the session names or shows it: it is not tried.
+    static Presence absent() { return {State::Absent, {}}; }
+    static Presence notRunning(const QString &why) { return {State::NotRunning, why}; }
+};
+
+// A picture that a desktop wants: its size in device pixels and what it is
+// for.
+struct PictureRequest {
+    QSize Size;
+    // The output it is for, by the desktop's name for it; empty for every
+    // output.
+    QString Output;
+    // Set for one picture over several monitors: each monitor's area on it
+    // painted at that monitor's own size.
+    std::optional<ScreenLayout> Span;
+};
+
+// A picture saved for a request, as handed to the desktop.
+struct HandedPicture {
+    PictureRequest Request;
+    // Empty for a desktop that takes pixels: its file is still being
+    // written while it takes them.
+    QString File;
+    // The picture's rows afresh, for a desktop that takes pixels rather
+    // than a file.
+    std::function<RowSource()> Rows;
+};
+
+// What a desktop shows, from its own state, so that a failed set can put it
+// back.
+struct ShownBackground {
+    // Whether the desktop's state could be read at all. When it cannot, any
+    // file handed to it may be the one it shows.
+    bool Known = true;
+    // The local files its settings name.
+    QStringList Files;
+    // The setting itself, as the backend restores it.
+    QVariant Setting;
+};
+
+// One desktop's way of taking a background. Each answers the same questions
+// in the order SetWallpaper asks them; every failure is an EWallpaperError.
+class DesktopBackend {
+public:
+    virtual ~DesktopBackend() = default;
+
+    // How the list of what was tried names it ("sway's IPC").
+    virtual QString name() const = 0;
+    virtual Presence presence() = 0;
+    // The pictures it shows the job's fill with.
+    virtual QList<PictureRequest> picturesWanted(const TWallpaperJob &job) = 0;
+    // Whether it takes the pictures' pixels (HandedPicture::Rows) rather
+    // than their files: they are then written while it takes them, so that
+    // the screen does not wait for the disk.
+    virtual bool takesPixels() const { return false; }
+    virtual ShownBackground shown() = 0;
+    // Hands the saved pictures over; false when the user cancelled in the
+    // desktop's own dialog, which leaves the background as it was.
+    virtual bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &job) = 0;
+    // Reads back from the desktop's own state that it shows the pictures.
+    virtual void confirm(const QList<HandedPicture> &pictures) = 0;
+    // Puts back what shown() read.
+    virtual void restore(const ShownBackground &before) = 0;
+    // The files that its settings name while it does not run, where they
+    // can be read without it; they are never removed.
+    virtual QStringList namedWhileAway() { return {}; }
+};
+
+// The one picture that a desktop fits to every screen itself: at the user's
+// size, else at the primary screen's as the caller measured it, else as
+// `measure` does.
+QList<PictureRequest> OnePicture(const TWallpaperJob &job, const std::function<QSize()> &measure);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "wallpaper/XDisplay.h"
+
+#include <QDBusConnection>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a set of the background reaches in this session: the desktop's names
+// (XDG_CURRENT_DESKTOP), the session bus and the X display, each opened once
+// and shared by every desktop's backend.
+class DesktopSession {
+public:
+    // Fails with EWallpaperError when $DISPLAY names a display that cannot
+    // be opened.
+    DesktopSession();
+
+    // XDG_CURRENT_DESKTOP's names, in its order.
+    const QStringList &names() const { return m_names; }
+    // Whether one of them is among `candidates`, compared without case.
+    bool named(const QStringList &candidates) const;
+    // The names as the user knows them, for messages.
+    QString shownName() const;
+
+    // Not connected when there is none; noBus() then says why.
+    const QDBusConnection &bus() const { return m_bus; }
+    const QString &noBus() const { return m_noBus; }
+    // Whether a program owns one of `names` on the bus now.
+    bool anyOwned(const QStringList &names) const;
+
+    // Null when the session is not one on X11; notX11() then says why.
+    XDisplay *display() { return m_display ? &*m_display : nullptr; }
+    const QString &notX11() const { return m_notX11; }
+
+    // The primary screen's size: the X display's, else sway's focused
+    // output's, else the Wayland compositor's first output's. Fails with
+    // EWallpaperError when none of them answers.
+    QSize primarySize();
+    // The same where there is no X display to ask.
+    static QSize screenSizeWithoutX();
+
+private:
+    QStringList m_names;
+    QString m_noBus;
+    QDBusConnection m_bus;
+    QString m_notX11;
+    std::optional<XDisplay> m_display;
+};

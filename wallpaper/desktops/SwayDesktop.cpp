@@ -1,0 +1,53 @@
+#include "wallpaper/desktops/SwayDesktop.h"
+
+#include "wallpaper/SwayIpc.h"
+#include "wallpaper/WallpaperError.h"
+
+#include <optional>
+
+namespace {
+
+class SwayDesktop : public DesktopBackend {
+public:
+    QString name() const override { return WallpaperTexts::tr("sway's IPC"); }
+
+    Presence presence() override
+    {
+        if (qEnvironmentVariableIsEmpty("SWAYSOCK"))
+            return Presence::absent();
+        if (!SwayIpc::IsRunning())
+            return Presence::notRunning(WallpaperTexts::tr("SWAYSOCK names no running sway"));
+        m_sway.emplace();
+        return Presence::running();
+    }
+
+    QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
+    {
+        return OnePicture(job, [this] { return m_sway->outputSize(); });
+    }
+
+    // sway tells no output's background: whatever it was handed, it may show.
+    ShownBackground shown() override { return ShownBackground{false, {}, {}}; }
+
+    bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
+    {
+        m_sway->setBackground(pictures.first().File);
+        return true;
+    }
+
+    // Its answer to the output command, every output's success, is all it
+    // tells.
+    void confirm(const QList<HandedPicture> &) override {}
+
+    void restore(const ShownBackground &) override {}
+
+private:
+    std::optional<SwayIpc> m_sway;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopBackend> MakeSwayDesktop(DesktopSession &)
+{
+    return std::make_unique<SwayDesktop>();
+}

@@ -1,0 +1,133 @@
+#include "wallpaper/desktops/XfceDesktop.h"
+
+#include "wallpaper/DesktopBus.h"
+#include "wallpaper/WallpaperError.h"
+#include "wallpaper/XDesktopWindows.h"
+#include "wallpaper/XfceBackdrops.h"
+#include "wallpaper/desktops/DesktopSession.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace {
+
+const QString XfconfService = QStringLiteral("org.xfce.Xfconf");
+const QString XfconfPath = QStringLiteral("/org/xfce/Xfconf");
+const QString XfconfInterface = QStringLiteral("org.xfce.Xfconf");
+const QString DesktopChannel = QStringLiteral("xfce4-desktop");
+
+// xfdesktop's image style that scales the picture to cover the monitor,
+// keeping its proportions.
+constexpr int ZoomedStyle = 5;
+
+class XfceDesktop : public DesktopBackend {
+public:
+    explicit XfceDesktop(DesktopSession &session) : m_session(session) {}
+
+    QString name() const override { return WallpaperTexts::tr("Xfce's xfdesktop"); }
+
+    // xfdesktop's window on the X server says it all, whatever the session
+    // is named; else a session named XFCE where xfdesktop owns its name on
+    // the bus.
+    Presence presence() override
+    {
+        if (m_session.display() && XfceDesktopWindowExists(*m_session.display()))
+            return Presence::running();
+        if (!m_session.named({QStringLiteral("XFCE")}))
+            return Presence::absent();
+        if (m_session.anyOwned({QStringLiteral("org.xfce.xfdesktop")}))
+            return Presence::running();
+        return Presence::notRunning(
+            WallpaperTexts::tr("neither its window is on the X server nor org.xfce.xfdesktop on the session bus"));
+    }
+
+    QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
+    {
+        return OnePicture(job, [this] { return m_session.primarySize(); });
+    }
+
+    ShownBackground shown() override
+    {
+        const QVariantMap properties = allBackdropProperties();
+        ShownBackground shown;
+        QVariantMap setting;
+        for (const XfceBackdrop &backdrop : backdrops(properties)) {
+            const QString image = properties.value(backdrop.Image).toString();
+            setting.insert(backdrop.Image, image);
+            if (properties.contains(backdrop.Style))
+                setting.insert(backdrop.Style, properties.value(backdrop.Style));
+            if (!image.isEmpty() && !shown.Files.contains(image))
+                shown.Files << image;
+        }
+        shown.Setting = setting;
+        return shown;
+    }
+
+    bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
+    {
+        const QList<XfceBackdrop> all = backdrops(allBackdropProperties());
+        if (all.isEmpty())
+            throw EWallpaperError(
+                WallpaperTexts::tr("xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)")
+                    .arg(DesktopChannel));
+        for (const XfceBackdrop &backdrop : all) {
+            // The style first: the new picture is drawn once, already fitted.
+            setProperty(backdrop.Style, ZoomedStyle);
+            setProperty(backdrop.Image, pictures.first().File);
+        }
+        return true;
+    }
+
+    // xfdesktop draws what xfconf keeps: the name read back is what it got.
+    void confirm(const QList<HandedPicture> &pictures) override
+    {
+        const QString &file = pictures.first().File;
+        for (const XfceBackdrop &backdrop : backdrops(allBackdropProperties())) {
+            const QDBusMessage stored = xfconfCall(QStringLiteral("GetProperty"), {DesktopChannel, backdrop.Image});
+            if (qdbus_cast<QDBusVariant>(stored.arguments().value(0)).variant().toString() != file)
+                throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, backdrop.Image));
+        }
+    }
+
+    void restore(const ShownBackground &before) override
+    {
+        const QVariantMap setting = before.Setting.toMap();
+        for (auto it = setting.begin(); it != setting.end(); ++it)
+            setProperty(it.key(), it.value());
+    }
+
+private:
+    QDBusMessage xfconfCall(const QString &method, const QVariantList &arguments) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(XfconfService, XfconfPath, XfconfInterface, method);
+        call.setArguments(arguments);
+        const QDBusMessage reply = DesktopBusCall(m_session.bus(), call);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            throw EWallpaperError(WallpaperTexts::tr("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
+        return reply;
+    }
+
+    void setProperty(const QString &property, const QVariant &value) const
+    {
+        xfconfCall(QStringLiteral("SetProperty"), {DesktopChannel, property, QVariant::fromValue(QDBusVariant(value))});
+    }
+
+    QVariantMap allBackdropProperties() const
+    {
+        const QDBusMessage reply =
+            xfconfCall(QStringLiteral("GetAllProperties"), {DesktopChannel, QStringLiteral("/backdrop")});
+        return qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    }
+
+    static QList<XfceBackdrop> backdrops(const QVariantMap &properties) { return XfceBackdrops(properties.keys()); }
+
+    DesktopSession &m_session;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopBackend> MakeXfceDesktop(DesktopSession &session)
+{
+    return std::make_unique<XfceDesktop>(session);
+}
