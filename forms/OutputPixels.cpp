@@ -1,6 +1,6 @@
 #include "forms/OutputPixels.h"
 
-#include "wallpaper/WaylandOutput.h"
+#include "module/WallpaperModule.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -17,7 +17,7 @@ std::optional<QSize> outputPixels(const QScreen &screen)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return std::nullopt;
-    const std::vector<WaylandOutput> outputs = WaylandOutputs();
+    const std::vector<WaylandOutput> outputs = WallpaperModule().WaylandOutputs();
     const auto named = std::find_if(outputs.begin(), outputs.end(),
                                     [&screen](const WaylandOutput &output) { return output.Name == screen.name(); });
     const WaylandOutput *output = named != outputs.end() ? &*named : outputs.size() == 1 ? &outputs.front() : nullptr;

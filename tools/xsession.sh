@@ -34,6 +34,13 @@ _xsession_test_end() {
 # Whether process $1 has ended (it may wait to be reaped).
 _xsession_ended() { [[ "$(ps -o stat= -p "$1" 2>/dev/null)" =~ ^(Z|$) ]]; }
 
+# xsession_copy_program PROGRAM FILE: copies the built program to FILE, with
+# the desktop background's module it loads from beside itself.
+xsession_copy_program() {
+  cp "$1" "$2"
+  cp "$(dirname "$1")/corvel-wallpaper.so" "$(dirname "$2")/"
+}
+
 # Starts a process in the background and remembers it for xsession_stop.
 xsession_spawn() {
   "$@" &
@@ -181,7 +188,7 @@ xsession_start_sway() {
 xsession_start_corvel() {
   local dir="$XSESSION_DIR/program"
   mkdir -p "$dir"
-  cp "$1" "$dir/corvel"
+  xsession_copy_program "$1" "$dir/corvel"
   [ -z "${2:-}" ] || cp "$2" "$dir/Corvel.ini"
   xsession_run_corvel "$dir"
 }
