@@ -1,5 +1,7 @@
 #include "forms/WallpaperRequests.h"
 
+#include "module/WallpaperModule.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -40,7 +42,7 @@ void WallpaperRequests::start(const TWallpaperJob &job)
     const auto outcome = std::make_shared<Outcome>();
     QThread *thread = QThread::create([job, outcome] {
         try {
-            outcome->Result = SetWallpaper(job);
+            outcome->Result = WallpaperModule().SetWallpaper(job);
         } catch (...) {
             outcome->Failure = std::current_exception();
         }

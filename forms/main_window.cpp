@@ -358,6 +358,18 @@ void TForm1::runWhenResized()
         Guarded(std::exchange(m_onResized, nullptr));
 }
 
+void TForm1::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // The hourglass comes from the cursor theme, which takes a while to read;
+    // Qt keeps a cursor once made. Made while the window manager maps the
+    // window, and taken back at once, it costs the first picture nothing.
+    if (visible && m_onExposed) {
+        SetCursor(*this, TCursor::crHourGlass);
+        SetCursor(*this, TCursor::crDefault);
+    }
+}
+
 bool TForm1::event(QEvent *event)
 {
     if (event->type() == QEvent::Show && windowHandle())

@@ -86,6 +86,8 @@ public:
     static constexpr QPoint DesignPosition{317, 125};
     static constexpr QSize DesignClientSize{378, 348};
 
+    void setVisible(bool visible) override;
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,42 +1,7 @@
 #include "render/ScreenOptions.h"
 
+#include "module/WallpaperModule.h"
 #include "render/RenderArguments.h"
-#include "render/WallpaperModule.h"
-#include "wallpaper/WallpaperError.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
-
-namespace {
-
-// The desktop background's module, loaded on first use from beside the
-// program (a build, or a copy run from its own folder), else from the
-// installed library folder. Fails with EWallpaperError.
-const TWallpaperFunctions &wallpaper()
-{
-    static const TWallpaperFunctions *const functions = [] {
-        const QString programDir = QCoreApplication::applicationDirPath() + u'/';
-        const QString beside = programDir + QStringLiteral(CORVEL_WALLPAPER_MODULE);
-        const QString installed = QDir::cleanPath(programDir + QStringLiteral(CORVEL_WALLPAPER_MODULE_FROM_BIN));
-        const QString file = QFileInfo::exists(beside) ? beside : installed;
-        if (!QFileInfo::exists(file))
-            throw EWallpaperError(QStringLiteral("Cannot load the desktop background's module: it is neither at %1 "
-                                                 "nor at %2")
-                                      .arg(beside, installed));
-        QLibrary module(file);
-        const auto entry = reinterpret_cast<decltype(&corvel_wallpaper_functions)>(
-            module.resolve("corvel_wallpaper_functions"));
-        if (!entry)
-            throw EWallpaperError(QStringLiteral("Cannot load the desktop background's module: %1")
-                                      .arg(module.errorString()));
-        return entry();
-    }();
-    return *functions;
-}
-
-} // namespace
 
 std::optional<RenderExit> RunScreenOptions(const RenderArguments &command, TRenderJob &job)
 {
@@ -44,10 +9,10 @@ std::optional<RenderExit> RunScreenOptions(const RenderArguments &command, TRend
         TWallpaperJob wallpaperJob;
         wallpaperJob.Picture = job.Picture;
         wallpaperJob.SizeChosen = command.sizeChosen();
-        return wallpaper().SetWallpaper(wallpaperJob) == TWallpaperResult::Set ? RenderDone : RenderCancelled;
+        return WallpaperModule().SetWallpaper(wallpaperJob) == TWallpaperResult::Set ? RenderDone : RenderCancelled;
     }
     if (command.sizeFromScreen()) {
-        job.Picture.Size = wallpaper().PrimaryScreenSize();
+        job.Picture.Size = WallpaperModule().PrimaryScreenSize();
         if (!command.outerGiven())
             job.Picture.Outer = job.Picture.Size;
     }

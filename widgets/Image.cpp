@@ -2,11 +2,60 @@
 
 #include "widgets/WindowPixels.h"
 
+#include "platform/RowBands.h"
+
 #include <QEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 
+#include <cstring>
 #include <utility>
+
+namespace {
+
+// Copies picture's pixels within region (in picture pixels) to where painter
+// paints, in bands of rows on a few threads, when it paints unscaled into an
+// image whose pixels are the picture's: its first drawing into the window's
+// buffer is mostly the system handing out that memory, which several threads
+// take at once. False, copying nothing, when it paints otherwise.
+bool copyOnThreads(QPainter &painter, const QImage &picture, const QRegion &region)
+{
+    QPaintDevice *device = painter.paintEngine()->paintDevice();
+    const QTransform transform = painter.deviceTransform();
+    if (!device || device->devType() != QInternal::Image || transform.type() > QTransform::TxTranslate)
+        return false;
+    const QPoint offset(qRound(transform.dx()), qRound(transform.dy()));
+    if (QPointF(offset) != QPointF(transform.dx(), transform.dy()))
+        return false;
+    const auto &target = *static_cast<const QImage *>(device);
+    // An RGB32 pixel is an opaque premultiplied ARGB32 one, bit for bit.
+    const bool samePixels = picture.format() == QImage::Format_RGB32
+                            && (target.format() == QImage::Format_RGB32
+                                || target.format() == QImage::Format_ARGB32_Premultiplied);
+    if (!samePixels)
+        return false;
+    // The painter's engine writes through this very pointer: a copy of the
+    // image here would not be the one it paints.
+    uchar *const targetBits = const_cast<uchar *>(target.constBits());
+    const QRect shownArea = QRect(QPoint(0, 0), picture.size()).intersected(target.rect().translated(-offset));
+    for (const QRect &rect : region) {
+        const QRect shown = rect.intersected(shownArea);
+        if (shown.isEmpty())
+            continue;
+        const size_t rowBytes = size_t(shown.width()) * sizeof(quint32);
+        RunOnRowBands(shown.height(), [&](int first, int count) {
+            for (int y = shown.top() + first; y < shown.top() + first + count; ++y)
+                std::memcpy(targetBits + qsizetype(y + offset.y()) * target.bytesPerLine()
+                                + qsizetype(shown.left() + offset.x()) * qsizetype(sizeof(quint32)),
+                            picture.constScanLine(y) + qsizetype(shown.left()) * qsizetype(sizeof(quint32)), rowBytes);
+        });
+    }
+    return true;
+}
+
+} // namespace
 
 TImage::TImage(QWidget *parent) : QWidget(parent)
 {
@@ -87,7 +136,7 @@ void TImage::SetHeight(int height)
     fitToParent();
 }
 
-void TImage::paintEvent(QPaintEvent *)
+void TImage::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     // In device pixels the bitmap is shown at the ratio the control has now,
@@ -99,7 +148,7 @@ void TImage::paintEvent(QPaintEvent *)
     const QRect covered(QPoint(0, 0), QSize(int(picture.width()), int(picture.height())));
     for (const QRect &uncovered : QRegion(rect()).subtracted(covered))
         painter.fillRect(uncovered, palette().window());
-    if (HasPicture())
+    if (HasPicture() && (ratio != 1.0 || !copyOnThreads(painter, m_picture, event->region())))
         painter.drawImage(picture, m_picture);
 }
 

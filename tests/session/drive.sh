@@ -19,6 +19,13 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
+# xsession_copy_program PROGRAM FILE: copies the built program to FILE, with
+# the desktop background's module it loads from beside itself.
+xsession_copy_program() {
+  cp "$1" "$2"
+  cp "$(dirname "$1")/corvel-wallpaper.so" "$(dirname "$2")/"
+}
+
 # xsession_start_corvel PROGRAM [SETTINGS]: starts a copy of PROGRAM from a
 # fresh folder on the virtual screen, with a copy of SETTINGS as its
 # Corvel.ini when given: the program keeps its settings beside itself, so they
@@ -27,7 +34,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 xsession_start_corvel() {
   local dir="$XSESSION_DIR/program"
   mkdir -p "$dir"
-  cp "$1" "$dir/corvel"
+  xsession_copy_program "$1" "$dir/corvel"
   [ -z "${2:-}" ] || cp "$2" "$dir/Corvel.ini"
   xsession_run_corvel "$dir"
 }

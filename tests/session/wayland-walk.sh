@@ -93,7 +93,7 @@ fill=(clRed clBlue 0)
 settings="$work/Corvel.ini"
 printf '[WALL]\nTopColor=%s\nBottomColor=%s\nOrientation=%s\n' "${fill[@]}" >"$settings"
 mkdir "$work/program"
-cp "$program" "$work/program/corvel"
+xsession_copy_program "$program" "$work/program/corvel"
 cp "$settings" "$work/program/Corvel.ini"
 QT_QPA_PLATFORM=wayland LANG=C.UTF-8 xsession_spawn "$work/program/corvel" >"$work/corvel.log" 2>&1
 corvel_pid=${XSESSION_PIDS[-1]}

@@ -37,7 +37,7 @@ fail() {
 
 screen_width=1280
 screen_height=800
-cp "$program" "$work/corvel"
+xsession_copy_program "$program" "$work/corvel"
 # A bottom corner kind: its ramp spreads over the window's outer width and
 # height.
 fill=(clRed clBlue 4)

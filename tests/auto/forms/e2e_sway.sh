@@ -36,7 +36,7 @@ fail() {
 
 home="$work/home"
 mkdir -p "$home/program"
-cp "$program" "$home/program/corvel"
+xsession_copy_program "$program" "$home/program/corvel"
 fill=(clRed clBlue 0)
 # A corner kind where the picture's outer size counts too.
 [ "$scale" = 1 ] || fill=(clYellow clNavy 2)

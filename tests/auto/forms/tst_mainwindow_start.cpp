@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -31,6 +32,7 @@ private slots:
     void refreshFitsPictureToResizedWindow();
     void zeroHighClientAreaFails();
     void closingIsNeverRefused();
+    void loadsNoLibraryOfTheDesktopBackground();
 };
 
 void TestMainWindowStart::initTestCase()
@@ -291,6 +293,25 @@ void TestMainWindowStart::closingIsNeverRefused()
     QVERIFY(canClose);
     QVERIFY(form->close());
     QVERIFY(!form->isVisible());
+}
+
+// The desktop background's code and the libraries it needs come with its
+// module, loaded at the first background set: starting the program loads
+// none of them.
+void TestMainWindowStart::loadsNoLibraryOfTheDesktopBackground()
+{
+    QProcess loader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The dynamic loader lists every library the program loads, then stops.
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    loader.setProcessEnvironment(environment);
+    loader.start(QStringLiteral(CORVEL_PROGRAM_PATH));
+    QVERIFY(loader.waitForFinished(30000));
+    const QByteArray libraries = loader.readAllStandardOutput();
+    QVERIFY2(libraries.contains("libQt6Widgets.so"), libraries.constData());
+    for (const char *library : {"corvel-wallpaper", "libQt6Network", "libgio-2.0", "libwayland-client",
+                                "libxcb-randr", "libxcb-res"})
+        QVERIFY2(!libraries.contains(library), library);
 }
 
 QTEST_MAIN(TestMainWindowStart)

@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 #include "widgets/Image.h"
 
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ private slots:
     void otherSizeGetsWhitePictureOfThatSize();
     void showsPictureUnscaledWithBackgroundAround_data();
     void showsPictureUnscaledWithBackgroundAround();
+    void windowShowsEveryPixelWhereItIs_data();
+    void windowShowsEveryPixelWhereItIs();
 
 private:
     // Paints the whole canvas in one colour.
@@ -135,6 +138,56 @@ void TestImage::showsPictureUnscaledWithBackgroundAround()
             const QRgb expected = x < 120 && y < 90 ? qRgb(255, 0, 0) : background;
             if (shown.pixel(x, y) != expected)
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(shown.pixel(x, y), 0, 16)));
+        }
+}
+
+void TestImage::windowShowsEveryPixelWhereItIs_data()
+{
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QList<QRect>>("repainted");
+    // Tall enough to be copied to the window in several bands of rows.
+    QTest::newRow("at the window's corner, all repainted") << QPoint(0, 0) << QList<QRect>{QRect(0, 0, 301, 700)};
+    QTest::newRow("inside the window, all repainted") << QPoint(13, 7) << QList<QRect>{QRect(0, 0, 301, 700)};
+    QTest::newRow("inside the window, two parts repainted")
+        << QPoint(13, 7) << QList<QRect>{QRect(5, 3, 40, 500), QRect(100, 520, 201, 180)};
+}
+
+// Every pixel of the picture reaches the window's buffer at its own place,
+// and a repaint of a part changes that part alone.
+void TestImage::windowShowsEveryPixelWhereItIs()
+{
+    QFETCH(QPoint, position);
+    QFETCH(QList<QRect>, repainted);
+    const QSize size(301, 700);
+    m_parent->resize(size + QSize(position.x(), position.y()) + QSize(9, 11));
+    m_image->setGeometry(QRect(position, size));
+    const PixelBand band = m_image->CanvasToPaintOver().Band();
+    const auto paint = [&band](int salt) {
+        for (int y = 0; y < band.height; ++y)
+            for (int x = 0; x < band.width; ++x)
+                band.row(y)[x] = MakeRgb32(x & 0xFF, y & 0xFF, (x >> 8) | (y >> 8) << 2 | salt);
+    };
+    paint(0);
+    m_parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_parent.get()));
+    m_image->repaint();
+    // The new pixels go into the picture's memory behind the control's back,
+    // and only the parts repainted are shown again.
+    paint(0x80);
+    QRegion region;
+    for (const QRect &rect : repainted)
+        region += rect;
+    m_image->repaint(region);
+
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(m_parent->winId()).toImage();
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            const int salt = region.contains(QPoint(x, y)) ? 0x80 : 0;
+            const QRgb expected = qRgb(x & 0xFF, y & 0xFF, (x >> 8) | (y >> 8) << 2 | salt);
+            const QRgb pixel = shown.pixel(position + QPoint(x, y)) & 0xFFFFFF;
+            if (pixel != (expected & 0xFFFFFF))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
+                                     .arg(x).arg(y).arg(pixel, 0, 16).arg(expected & 0xFFFFFF, 0, 16)));
         }
 }
 

@@ -1,4 +1,4 @@
-#include "render/WallpaperModule.h"
+#include "module/WallpaperModule.h"
 
 #include <QtGlobal>
 
