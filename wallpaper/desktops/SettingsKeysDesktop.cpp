@@ -74,10 +74,12 @@ public:
                     .arg(backendType));
         // dconf reaches the session bus through GIO's shared connection,
         // which ends the whole program with SIGTERM once that bus goes
-        // away, unless told otherwise while it is held here.
-        const std::unique_ptr<GDBusConnection, GObjectUnref> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-        if (bus)
-            g_dbus_connection_set_exit_on_close(bus.get(), FALSE);
+        // away, unless told otherwise. It is held as long as these settings
+        // are used, so that dconf's worker takes this connection rather than
+        // a new one that would end the program.
+        m_bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+        if (m_bus)
+            g_dbus_connection_set_exit_on_close(m_bus.get(), FALSE);
         m_settings.reset(g_settings_new_full(m_schema.get(), backend, nullptr));
         m_pictureKeys << keys.PictureKey;
         if (keys.DarkPictureKey && g_settings_schema_has_key(m_schema.get(), keys.DarkPictureKey))
@@ -171,6 +173,7 @@ private:
     }
 
     const BackgroundKeys &m_keys;
+    std::unique_ptr<GDBusConnection, GObjectUnref> m_bus;
     std::unique_ptr<GSettingsSchema, SchemaUnref> m_schema;
     std::unique_ptr<GSettings, GObjectUnref> m_settings;
     QList<const char *> m_pictureKeys;
