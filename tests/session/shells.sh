@@ -63,7 +63,17 @@ _shell_failed() {
   return 1
 }
 
+# A shell that does not come up on a loaded machine (GNOME Shell's headless
+# start has been seen to stall) is ended and started once more.
 shell_start() {
+  local kept=${#XSESSION_PIDS[@]}
+  _shell_start_once "$@" && return 0
+  echo "$1 did not come up; ending what it started and starting it once more" >&2
+  xsession_end_after "$kept"
+  _shell_start_once "$@"
+}
+
+_shell_start_once() {
   _shell_desktop=$1
   local size=${2:-1280x800}
   unset WAYLAND_DISPLAY SWAYSOCK SESSION_MANAGER DESKTOP_AUTOSTART_ID
