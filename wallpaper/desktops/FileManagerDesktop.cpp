@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -88,6 +89,11 @@ QString FileManagerDesktop::settingsFile() const
     return m_traits.SettingsFile.arg(m_profile);
 }
 
+QString FileManagerDesktop::userSettingsFile() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + settingsFile();
+}
+
 FileManagerWallpaper FileManagerDesktop::stored() const
 {
     // The user's own settings, else the profile's as installed.
@@ -118,18 +124,23 @@ ShownBackground FileManagerDesktop::shown()
 // content changed.
 bool FileManagerDesktop::handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &)
 {
+    // Requests to it go one after the other; one that finds no folder yet,
+    // or waits too long, goes on without, and is read back all the same.
+    if (m_traits.WritesLater)
+        m_handing.emplace(QFileInfo(userSettingsFile()).path());
     show(FileManagerWallpaper{pictures.first().File, m_traits.FillMode});
     return true;
 }
 
 void FileManagerDesktop::confirm(const QList<HandedPicture> &pictures)
 {
+    const auto release = qScopeGuard([this] { m_handing.reset(); });
     const QString &file = pictures.first().File;
     const auto kept = [this, &file] { return stored().File == file; };
     if (!m_traits.WritesLater) {
         if (!kept())
             throw EWallpaperError(
-                WallpaperTexts::tr("%1 did not keep %2 in %3").arg(m_traits.Program, file, settingsFile()));
+                WallpaperTexts::tr("%1 did not keep %2 in %3").arg(m_traits.Program, file, userSettingsFile()));
         return;
     }
     QTimer poll;
@@ -140,7 +151,7 @@ void FileManagerDesktop::confirm(const QList<HandedPicture> &pictures)
         throw EWallpaperError(
             end == PeerWaitEnd::Late
                 ? WallpaperTexts::tr("%1 did not keep %2 in %3 within %4 seconds")
-                      .arg(m_traits.Program, file, settingsFile())
+                      .arg(m_traits.Program, file, userSettingsFile())
                       .arg(PeerAnswerSeconds)
                 : PeerWaitFailure(end, m_traits.Program));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FolderLock.h"
 #include "wallpaper/desktops/DesktopBackend.h"
 
 #include <QByteArray>
@@ -67,9 +68,15 @@ private:
     // The file manager's settings as it keeps them now; empty when there
     // are none yet.
     FileManagerWallpaper stored() const;
+    // Under the configuration folders, and where the user's own is.
     QString settingsFile() const;
+    QString userSettingsFile() const;
 
     DesktopSession &m_session;
     const FileManagerTraits &m_traits;
     QString m_profile = QStringLiteral("default");
+    // Held from the hand-over until it is read back, for a file manager
+    // that writes later: it writes only the last of several pictures given
+    // at once, and the others would wait in vain.
+    std::optional<FolderLock> m_handing;
 };
