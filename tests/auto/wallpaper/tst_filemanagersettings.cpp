@@ -12,10 +12,8 @@ class TestFileManagerSettings : public QObject {
 private slots:
     void profileFromCommandLine_data();
     void profileFromCommandLine();
-    void lxqtSettings_data();
-    void lxqtSettings();
-    void lxdeSettings_data();
-    void lxdeSettings();
+    void namedPicture_data();
+    void namedPicture();
 };
 
 void TestFileManagerSettings::profileFromCommandLine_data()
@@ -39,59 +37,49 @@ void TestFileManagerSettings::profileFromCommandLine()
     QCOMPARE(FileManagerProfile(commandLine), profile);
 }
 
-void TestFileManagerSettings::lxqtSettings_data()
+using Parser = FileManagerWallpaper (*)(const QByteArray &);
+Q_DECLARE_METATYPE(Parser)
+
+void TestFileManagerSettings::namedPicture_data()
 {
+    QTest::addColumn<Parser>("parse");
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("mode");
-    QTest::newRow("plain path")
+    const Parser lxqt = &ParseLxqtSettings;
+    const Parser lxde = &ParseLxdeSettings;
+    QTest::newRow("pcmanfm-qt: plain path") << lxqt
         << QByteArray("[Behavior]\nBookmarks=\n\n[Desktop]\nWallpaper=/home/u/.local/share/corvel/wallpaper-3.png\n"
                       "WallpaperMode=stretch\n")
         << "/home/u/.local/share/corvel/wallpaper-3.png" << "stretch";
     // As pcmanfm-qt 1.2.1 (Qt 5) writes a name that is not ASCII or holds
     // a comma: quoted, each character past ASCII as \x and its code.
-    QTest::newRow("escaped and quoted")
+    QTest::newRow("pcmanfm-qt: escaped and quoted") << lxqt
         << QByteArray("[Desktop]\nWallpaper=\"/home/\\x438\\x432\\x430\\x43d/a, b;c=d.png\"\nWallpaperMode=fit\n")
         << QString::fromUtf8("/home/иван/a, b;c=d.png") << "fit";
-    QTest::newRow("as installed, no mode") << QByteArray("[Desktop]\nWallpaper=/usr/share/w.png\n")
+    QTest::newRow("pcmanfm-qt: as installed, no mode") << lxqt << QByteArray("[Desktop]\nWallpaper=/usr/share/w.png\n")
                                            << "/usr/share/w.png" << "";
-    QTest::newRow("another group's key") << QByteArray("[Other]\nWallpaper=/x.png\n") << "" << "";
-    QTest::newRow("empty") << QByteArray() << "" << "";
-    QTest::newRow("not text") << QByteArray("\0\xff\xfe[Desktop\n=\n", 12) << "" << "";
-}
-
-void TestFileManagerSettings::lxqtSettings()
-{
-    QFETCH(QByteArray, contents);
-    QFETCH(QString, file);
-    QFETCH(QString, mode);
-    const FileManagerWallpaper read = ParseLxqtSettings(contents);
-    QCOMPARE(read.File, file);
-    QCOMPARE(read.Mode, mode);
-}
-
-void TestFileManagerSettings::lxdeSettings_data()
-{
-    QTest::addColumn<QByteArray>("contents");
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("mode");
-    QTest::newRow("as pcmanfm 1.3 writes it")
+    QTest::newRow("pcmanfm-qt: another group's key") << lxqt << QByteArray("[Other]\nWallpaper=/x.png\n") << "" << "";
+    QTest::newRow("pcmanfm-qt: empty") << lxqt << QByteArray() << "" << "";
+    QTest::newRow("pcmanfm-qt: not text") << lxqt << QByteArray("\0\xff\xfe[Desktop\n=\n", 12) << "" << "";
+    QTest::newRow("pcmanfm: as pcmanfm 1.3 writes it") << lxde
         << QByteArray("[*]\nwallpaper_mode=stretch\nwallpaper_common=1\nwallpaper=/home/u/a b.png\n"
                       "desktop_bg=#000000\n\n[file.txt]\nx=10\n")
         << "/home/u/a b.png" << "stretch";
-    QTest::newRow("not ASCII, a leading blank escaped")
+    QTest::newRow("pcmanfm: not ASCII, a leading blank escaped") << lxde
         << QByteArray("[*]\nwallpaper=\\s/tmp/\xd0\xb8.png\nwallpaper_mode=fit\n") << QString::fromUtf8(" /tmp/и.png")
         << "fit";
-    QTest::newRow("icons only") << QByteArray("[*]\nshow_trash=0\n") << "" << "";
-    QTest::newRow("not a key file") << QByteArray("wallpaper=/x.png\n") << "" << "";
+    QTest::newRow("pcmanfm: icons only") << lxde << QByteArray("[*]\nshow_trash=0\n") << "" << "";
+    QTest::newRow("pcmanfm: not a key file") << lxde << QByteArray("wallpaper=/x.png\n") << "" << "";
 }
 
-void TestFileManagerSettings::lxdeSettings()
+void TestFileManagerSettings::namedPicture()
 {
+    QFETCH(Parser, parse);
     QFETCH(QByteArray, contents);
     QFETCH(QString, file);
     QFETCH(QString, mode);
-    const FileManagerWallpaper read = ParseLxdeSettings(contents);
+    const FileManagerWallpaper read = parse(contents);
     QCOMPARE(read.File, file);
     QCOMPARE(read.Mode, mode);
 }
