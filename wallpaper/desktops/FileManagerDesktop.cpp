@@ -159,5 +159,12 @@ void FileManagerDesktop::confirm(const QList<HandedPicture> &pictures)
 void FileManagerDesktop::restore(const ShownBackground &before)
 {
     const QStringList setting = before.Setting.toStringList();
-    show(FileManagerWallpaper{setting.value(0), setting.value(1)});
+    const FileManagerWallpaper earlier{setting.value(0), setting.value(1)};
+    // Settings that still name it tell that it was never given another
+    // (the command reached no running file manager); it is not asked again,
+    // past the request's deadline.
+    const FileManagerWallpaper now = stored();
+    if (now.File == earlier.File && now.Mode == earlier.Mode)
+        return;
+    show(earlier);
 }
