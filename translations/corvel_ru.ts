@@ -550,5 +550,49 @@ Do you want to create it?</source>
         <source>neither its window is on the X server nor org.xfce.xfdesktop on the session bus</source>
         <translation>ни его окна нет на X-сервере, ни org.xfce.xfdesktop на сеансовой шине</translation>
     </message>
+    <message>
+        <source>%1 is not found in PATH</source>
+        <translation>%1 не найдена в PATH</translation>
+    </message>
+    <message>
+        <source>could not be started</source>
+        <translation>не удалось запустить</translation>
+    </message>
+    <message>
+        <source>ended with status %1</source>
+        <translation>завершилась с кодом %1</translation>
+    </message>
+    <message>
+        <source>no desktop window of %1 is shown on the X server</source>
+        <translation>на X-сервере не показано окно рабочего стола %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as the settings of %2 (not a regular file of at most %3 KiB)</source>
+        <translation>%1 нельзя прочесть как настройки %2 (это не обычный файл размером не более %3 КиБ)</translation>
+    </message>
+    <message>
+        <source>%1 did not keep %2 in %3</source>
+        <translation>%1 не сохранил %2 в %3</translation>
+    </message>
+    <message>
+        <source>%1 did not keep %2 in %3 within %4 seconds</source>
+        <translation>%1 не сохранил %2 в %3 за %4 с</translation>
+    </message>
+    <message>
+        <source>LXDE&apos;s pcmanfm</source>
+        <translation>pcmanfm LXDE</translation>
+    </message>
+    <message>
+        <source>LXQt&apos;s pcmanfm-qt</source>
+        <translation>pcmanfm-qt LXQt</translation>
+    </message>
+    <message>
+        <source>pcmanfm-qt did not take the picture: %1</source>
+        <translation>pcmanfm-qt не принял рисунок: %1</translation>
+    </message>
+    <message>
+        <source>pcmanfm-qt&apos;s settings cannot be copied to %1 to be read: %2</source>
+        <translation>настройки pcmanfm-qt не удалось скопировать в %1 для чтения: %2</translation>
+    </message>
 </context>
 </TS>

@@ -55,21 +55,48 @@ QRect areaOf(xcb_connection_t *c, xcb_window_t window, xcb_window_t root)
     return QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
 }
 
-// WM_CLASS's class part, else the window's id alone.
-QString nameOf(xcb_connection_t *c, xcb_window_t window)
+// WM_CLASS's two parts, the instance and the class; empty when unset.
+QList<QByteArray> wmClassOf(xcb_connection_t *c, xcb_window_t window)
 {
-    const QString id = QStringLiteral("window 0x%1").arg(window, 0, 16);
     const auto reply =
         OwnMalloced(xcb_get_property_reply(c, xcb_get_property(c, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64),
                                      nullptr));
     if (!reply || reply->format != 8)
-        return id;
-    const QList<QByteArray> parts =
-        QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
-                   xcb_get_property_value_length(reply.get()))
-            .split('\0');
-    const QByteArray instance = parts.value(0);
+        return {};
+    return QByteArray(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                      xcb_get_property_value_length(reply.get()))
+        .split('\0');
+}
+
+QString classOf(xcb_connection_t *c, xcb_window_t window)
+{
+    return QString::fromLocal8Bit(wmClassOf(c, window).value(1));
+}
+
+// WM_CLASS's instance part, else the window's id alone.
+QString nameOf(xcb_connection_t *c, xcb_window_t window)
+{
+    const QString id = QStringLiteral("window 0x%1").arg(window, 0, 16);
+    const QByteArray instance = wmClassOf(c, window).value(0);
     return instance.isEmpty() ? id : QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(instance), id);
+}
+
+// The shown windows of type _NET_WM_WINDOW_TYPE_DESKTOP: top-level ones, and
+// the clients inside a window manager's frames.
+QList<xcb_window_t> shownDesktopWindows(const XDisplay &display)
+{
+    xcb_connection_t *c = display.connection();
+    const xcb_atom_t windowType = display.atom("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t desktopType = display.atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+    QList<xcb_window_t> windows = childrenOf(c, display.rootWindow());
+    for (qsizetype i = 0, topLevel = windows.size(); i < topLevel; ++i)
+        windows += childrenOf(c, windows[i]);
+    QList<xcb_window_t> shown;
+    for (const xcb_window_t window : windows) {
+        if (values(c, window, windowType, XCB_ATOM_ATOM).contains(desktopType) && isViewable(c, window))
+            shown << window;
+    }
+    return shown;
 }
 
 } // namespace
@@ -86,22 +113,23 @@ bool XfceDesktopWindowExists(const XDisplay &display)
 QString CoveringDesktopWindow(const XDisplay &display)
 {
     xcb_connection_t *c = display.connection();
-    const xcb_window_t root = display.rootWindow();
-    const xcb_atom_t windowType = display.atom("_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t desktopType = display.atom("_NET_WM_WINDOW_TYPE_DESKTOP");
     const ScreenLayout layout = display.layout();
-    // Top-level windows, and the clients inside a window manager's frames.
-    QList<xcb_window_t> windows = childrenOf(c, root);
-    for (qsizetype i = 0, topLevel = windows.size(); i < topLevel; ++i)
-        windows += childrenOf(c, windows[i]);
-    for (const xcb_window_t window : windows) {
-        if (!values(c, window, windowType, XCB_ATOM_ATOM).contains(desktopType) || !isViewable(c, window))
-            continue;
-        const QRect area = areaOf(c, window, root);
+    for (const xcb_window_t window : shownDesktopWindows(display)) {
+        const QRect area = areaOf(c, window, display.rootWindow());
         for (const ScreenMonitor &monitor : layout.Monitors) {
             if (area.contains(monitor.Area))
                 return nameOf(c, window);
         }
     }
     return QString();
+}
+
+std::optional<quint32> DesktopWindowProcess(const XDisplay &display, const QString &windowClass)
+{
+    xcb_connection_t *c = display.connection();
+    for (const xcb_window_t window : shownDesktopWindows(display)) {
+        if (classOf(c, window).compare(windowClass, Qt::CaseInsensitive) == 0)
+            return values(c, window, display.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL).value(0);
+    }
+    return std::nullopt;
 }

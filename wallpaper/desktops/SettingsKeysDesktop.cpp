@@ -7,6 +7,7 @@
 
 #include "wallpaper/SettingsSync.h"
 #include "wallpaper/WallpaperError.h"
+#include "wallpaper/XDesktopWindows.h"
 #include "wallpaper/desktops/DesktopSession.h"
 
 #include <QUrl>
@@ -28,6 +29,10 @@ struct BackgroundKeys {
     const char *DarkPictureKey;
     // How the picture is fitted: set to "zoom", which covers the screen.
     const char *OptionsKey;
+    // The WM_CLASS class of the file manager's desktop window that draws
+    // the keys' picture, or nullptr: shown, it confirms the desktop
+    // whatever the session is named and whichever session manager runs.
+    const char *DesktopWindowClass = nullptr;
 };
 
 const BackgroundKeys GnomeKeys{QT_TRANSLATE_NOOP("WallpaperTexts", "GNOME's settings"),
@@ -43,7 +48,7 @@ const BackgroundKeys CinnamonKeys{QT_TRANSLATE_NOOP("WallpaperTexts", "Cinnamon'
 const BackgroundKeys MateKeys{QT_TRANSLATE_NOOP("WallpaperTexts", "MATE's settings"),
                               {"MATE"},
                               {"org.mate.SessionManager", "org.gnome.SessionManager"},
-                              "org.mate.background", "picture-filename", false, nullptr, "picture-options"};
+                              "org.mate.background", "picture-filename", false, nullptr, "picture-options", "Caja"};
 
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -187,11 +192,13 @@ public:
 
     Presence presence() override
     {
-        if (!m_session.named(m_keys.Names))
+        const bool drawn = m_keys.DesktopWindowClass && m_session.display()
+                           && DesktopWindowProcess(*m_session.display(), QLatin1String(m_keys.DesktopWindowClass));
+        if (!drawn && !m_session.named(m_keys.Names))
             return Presence::absent();
         if (!m_session.bus().isConnected())
             return Presence::notRunning(m_session.noBus());
-        if (!m_session.anyOwned(m_keys.BusNames))
+        if (!drawn && !m_session.anyOwned(m_keys.BusNames))
             return Presence::notRunning(
                 WallpaperTexts::tr("none of %1 is on the session bus").arg(m_keys.BusNames.join(QStringLiteral(", "))));
         return Presence::running();

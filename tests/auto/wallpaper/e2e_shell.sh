@@ -375,6 +375,32 @@ pcmanfm_desktop() {
   grep -qF "$(background_file)" "$config" || fail "$config does not name the background's file"
 }
 
+# pcmanfm's command reaching no running pcmanfm (it looks for it in the
+# runtime folder, here another) starts a pcmanfm of its own, which never
+# ends: the request's deadline ends it, the set fails saying so, the screen
+# keeps the earlier picture and its file, and no process of it is left.
+lxde_unreachable() {
+  shell_start lxde || fail "the shell did not start"
+  set_from_cli
+  screen_shows --settings "$settings"
+  local before status=0 start=$SECONDS
+  before=$(background_file)
+  step "corvel-render --set-wallpaper with pcmanfm out of reach"
+  mkdir -m 700 "$work/runtime-other"
+  XDG_RUNTIME_DIR="$work/runtime-other" timeout 60 "$render" --set-wallpaper --kind 4 2>"$work/errors" || status=$?
+  echo "  ended after $((SECONDS - start)) s with status $status: $(cat "$work/errors")"
+  [ "$status" -eq 1 ] || fail "status $status, not 1"
+  ((SECONDS - start <= 25)) || fail "corvel-render took $((SECONDS - start)) s"
+  grep -q "^corvel-render: Cannot set the desktop background: pcmanfm .* gave no answer within 20 seconds" "$work/errors" ||
+    fail "the late command is not said"
+  local environment
+  for environment in /proc/[0-9]*/environ; do
+    ! grep -qsF "XDG_RUNTIME_DIR=$work/runtime-other" "$environment" || fail "a process is left: ${environment%/environ}"
+  done
+  [ "$(background_file)" = "$before" ] || fail "the earlier picture's file is gone"
+  screen_shows --settings "$settings"
+}
+
 # The image locked by a kiosk entry (Image[$i]) in the shell's settings: an
 # honest failure, the locked picture still on screen and its file there.
 plasma_locked() {
@@ -425,6 +451,7 @@ budgie) no_portal; gsettings_desktop budgie org.gnome.desktop.background picture
 budgie-portal) budgie_portal ;;
 lxqt) pcmanfm_desktop lxqt "$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf" ;;
 lxde) pcmanfm_desktop lxde "$XDG_CONFIG_HOME/pcmanfm/default/desktop-items-0.conf" ;;
+lxde-unreachable) lxde_unreachable ;;
 *) fail "no case named $case" ;;
 esac
 echo "PASS"
