@@ -31,9 +31,10 @@ enum class TWallpaperResult { Set, Cancelled };
 // - its own desktop portal, when a backend made for it offers the wallpaper
 //   interface: the primary screen's picture, waiting at most 30 seconds for
 //   the portal's answer (the user may cancel);
-// - else Xfce's xfconf, GNOME's, Cinnamon's or MATE's settings keys,
-//   Plasma's shell, or sway's IPC: the primary screen's picture, which the
-//   desktop fits to each screen;
+// - else Xfce's xfconf, GNOME's, Cinnamon's or MATE's settings keys or
+//   Plasma's shell: the primary screen's picture, which the desktop fits to
+//   each screen;
+// - else sway's IPC: each output its own picture at its size;
 // - else on X11, as the root window's background over the whole virtual
 //   screen, each monitor's area painted at that monitor's size, unless a
 //   desktop window covers it.

@@ -21,9 +21,19 @@ public:
         return Presence::running();
     }
 
+    // One picture for every output when there is one output or the user chose
+    // the size; otherwise each output its own at its size.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        return OnePicture(job, [this] { return m_sway->outputSize(); });
+        if (job.SizeChosen)
+            return OnePicture(job, {});
+        const ScreenLayout layout = m_sway->layout();
+        if (layout.Monitors.size() == 1)
+            return OnePicture(job, [&layout] { return layout.primarySize(); });
+        QList<PictureRequest> requests;
+        for (const ScreenMonitor &output : layout.Monitors)
+            requests << PictureRequest{output.Area.size(), output.Name, {}};
+        return requests;
     }
 
     // sway tells no output's background: whatever it was handed, it may show.
@@ -31,11 +41,14 @@ public:
 
     bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
     {
-        m_sway->setBackground(pictures.first().File);
+        QList<SwayIpc::Background> backgrounds;
+        for (const HandedPicture &picture : pictures)
+            backgrounds << SwayIpc::Background{picture.Request.Output, picture.File};
+        m_sway->setBackgrounds(backgrounds);
         return true;
     }
 
-    // Its answer to the output command, every output's success, is all it
+    // Its answer to the output commands, each output's success, is all it
     // tells.
     void confirm(const QList<HandedPicture> &) override {}
 
