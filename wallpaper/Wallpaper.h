@@ -31,10 +31,12 @@ enum class TWallpaperResult { Set, Cancelled };
 // - its own desktop portal, when a backend made for it offers the wallpaper
 //   interface: the primary screen's picture, waiting at most 30 seconds for
 //   the portal's answer (the user may cancel);
-// - else Xfce's xfconf or sway's IPC: each monitor its own picture at its
-//   size;
-// - else GNOME's, Cinnamon's or MATE's settings keys or Plasma's shell: the
-//   primary screen's picture, which the desktop fits to each screen;
+// - else Xfce's xfconf: each monitor its own picture at its size;
+// - else GNOME's, Cinnamon's or MATE's settings keys: one picture, spanned
+//   over several monitors with each monitor's area at its own size;
+// - else Plasma's shell: the primary screen's picture, which it fits to
+//   each screen;
+// - else sway's IPC: each output its own picture at its size;
 // - else on X11, as the root window's background over the whole virtual
 //   screen, each monitor's area painted at that monitor's size, unless a
 //   desktop window covers it.

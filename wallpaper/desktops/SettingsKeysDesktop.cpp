@@ -26,9 +26,14 @@ struct BackgroundKeys {
     bool PictureAsUri;
     // The picture under a dark style, or nullptr.
     const char *DarkPictureKey;
-    // How the picture is fitted: set to "zoom", which covers the screen.
+    // How the picture is fitted: set to ZoomOption or SpannedOption.
     const char *OptionsKey;
 };
+
+// The picture covers each monitor, keeping its proportions.
+const QString ZoomOption = QStringLiteral("zoom");
+// The picture covers all monitors together, as one screen.
+const QString SpannedOption = QStringLiteral("spanned");
 
 const BackgroundKeys GnomeKeys{QT_TRANSLATE_NOOP("WallpaperTexts", "GNOME's settings"),
                                {"GNOME", "GNOME-Classic", "GNOME-Flashback", "Budgie", "Unity"},
@@ -139,10 +144,10 @@ public:
             throw EWallpaperError(PeerWaitFailure(end, WallpaperTexts::tr("dconf, the settings service,")));
     }
 
-    // The values that show `file`, zoomed to cover the screen.
-    QVariantMap showing(const QString &file) const
+    // The values that show `file`, fitted as `options` says.
+    QVariantMap showing(const QString &file, const QString &options) const
     {
-        QVariantMap values{{QString::fromLatin1(m_keys.OptionsKey), QStringLiteral("zoom")}};
+        QVariantMap values{{QString::fromLatin1(m_keys.OptionsKey), options}};
         for (const char *key : m_pictureKeys)
             values.insert(QString::fromLatin1(key), pictureValue(file));
         return values;
@@ -194,9 +199,15 @@ public:
         return Presence::running();
     }
 
+    // One picture that the desktop zooms over each monitor when there is one
+    // monitor or the user chose the size; otherwise one spanned over the
+    // whole layout, each monitor's area at that monitor's own size.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        return OnePicture(job, [this] { return m_session.primarySize(); });
+        const std::optional<ScreenLayout> layout = job.SizeChosen ? std::nullopt : m_session.layout();
+        if (!layout || layout->Monitors.size() == 1)
+            return OnePicture(job, [this] { return m_session.primarySize(); });
+        return {PictureRequest{layout->Root, {}, layout}};
     }
 
     ShownBackground shown() override
@@ -207,7 +218,8 @@ public:
 
     bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
     {
-        settings().write(settings().showing(pictures.first().File));
+        const HandedPicture &picture = pictures.first();
+        settings().write(settings().showing(picture.File, picture.Request.Span ? SpannedOption : ZoomOption));
         return true;
     }
 

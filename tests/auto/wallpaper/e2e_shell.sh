@@ -189,14 +189,18 @@ key_is() {
   value=$(gsettings get "$1" "$2")
   [ "$value" = "$3" ] || fail "$1 $2 is $value, not $3"
 }
+# How the keys fit the picture: zoom over each monitor, or spanned over
+# several.
+picture_options=zoom
 # keys_name_file SCHEMA KEY... FORM: each KEY names the background's file
-# (as a file:// URI when FORM is uri, else as a path), zoomed.
+# (as a file:// URI when FORM is uri, else as a path), fitted as
+# picture_options says.
 keys_name_file() {
   local schema=$1 form=${*: -1} key file expected
   file=$(background_file)
   [ "$form" = uri ] && expected="'file://$file'" || expected="'$file'"
   for key in "${@:2:$#-2}"; do key_is "$schema" "$key" "$expected"; done
-  key_is "$schema" picture-options "'zoom'"
+  key_is "$schema" picture-options "'$picture_options'"
 }
 
 # --- GNOME
@@ -224,6 +228,23 @@ gnome_keys() {
   step "the dark style: the shell shows picture-uri-dark, the same picture"
   gsettings set org.gnome.desktop.interface color-scheme prefer-dark
   screen_shows_program_picture
+}
+# keys_monitors SESSION SCHEMA KEY... FORM: the desktop's keys with two
+# monitors of different sizes (tests/session/monitors.sh): one picture
+# spanned over both, each monitor's area what corvel-render --size makes at
+# that monitor's size, and the keys name it (as keys_name_file).
+keys_monitors() {
+  shell_start "$1" "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "the shell did not start"
+  width=${MONITORS_ROOT%x*} height=${MONITORS_ROOT#*x} picture_options=spanned
+  set_from_cli
+  local area pictures=(-size "$MONITORS_ROOT" xc:black)
+  for area in "${MONITORS_AREAS[@]}"; do
+    "$render" --settings "$settings" --size "${area%%+*}" "$work/monitor-${area%%+*}.png"
+    pictures+=("$work/monitor-${area%%+*}.png" -geometry "+${area#*+}" -composite)
+  done
+  convert "${pictures[@]}" "$work/expected-span.png"
+  screen_shows_picture "$work/expected-span.png"
+  keys_name_file "${@:2}"
 }
 gnome_portal() {
   shell_start "$1" || fail "the shell did not start"
@@ -408,6 +429,11 @@ plasma_locked() {
 
 case $case in
 gnome-x11-keys) no_portal; gnome_keys gnome-x11 ;;
+gnome-x11-monitors) no_portal; keys_monitors gnome-x11 org.gnome.desktop.background picture-uri picture-uri-dark uri ;;
+gnome-wayland-monitors)
+  no_portal
+  keys_monitors gnome-wayland org.gnome.desktop.background picture-uri picture-uri-dark uri
+  ;;
 gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); gnome_keys gnome-wayland ;;
 gnome-x11-portal) gnome_portal gnome-x11 ;;
 gnome-wayland-portal) size_option=(--size "${width}x${height}"); gnome_portal gnome-wayland ;;
@@ -419,6 +445,7 @@ plasma-x11-locked) plasma_locked ;;
 plasma-wayland) size_option=(--size "${width}x${height}"); plasma plasma-wayland ;;
 plasma-wayland-2) size_option=(--size "${width}x${height}"); outputs=2; plasma plasma-wayland-2 ;;
 cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri uri ;;
+cinnamon-monitors) keys_monitors cinnamon org.cinnamon.desktop.background picture-uri uri ;;
 mate) gsettings_desktop mate org.mate.background picture-filename path ;;
 mate-caja) gsettings_desktop mate-caja org.mate.background picture-filename path ;;
 budgie) no_portal; gsettings_desktop budgie org.gnome.desktop.background picture-uri uri ;;
