@@ -34,9 +34,8 @@ enum class TWallpaperResult { Set, Cancelled };
 // - else Xfce's xfconf: each monitor its own picture at its size;
 // - else GNOME's, Cinnamon's or MATE's settings keys: one picture, spanned
 //   over several monitors with each monitor's area at its own size;
-// - else Plasma's shell: the primary screen's picture, which it fits to
-//   each screen;
-// - else sway's IPC: each output its own picture at its size;
+// - else Plasma's shell or sway's IPC: each screen its own picture at its
+//   size;
 // - else on X11, as the root window's background over the whole virtual
 //   screen, each monitor's area painted at that monitor's size, unless a
 //   desktop window covers it.

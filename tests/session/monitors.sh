@@ -163,22 +163,14 @@ monitors_compare_areas() {
 monitors_start_gnome_shell() {
   [ -n "$XSESSION_DIR" ] || XSESSION_DIR=$(mktemp -d)
   local folder=$XSESSION_DIR/gnome
-  mkdir -p "$folder/home" "$folder/system-bus"
+  mkdir -p "$folder/home"
   mkdir -m 700 "$folder/runtime"
   # The services the session bus starts take its environment.
   export HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime" XDG_CONFIG_HOME="$folder/home/.config" \
     XDG_DATA_HOME="$folder/home/.local/share" XDG_CACHE_HOME="$folder/home/.cache"
   xsession_start_bus /usr/share/dbus-1/services || return 1
-  # The system bus: the session bus's settings with the system's type, in a
-  # folder of its own, starting nothing.
-  sed -e 's|<type>session</type>|<type>system</type>|' -e "s|unix:dir=$XSESSION_DIR/bus|unix:dir=$folder/system-bus|" \
-    -e '/<servicedir>/d' "$XSESSION_DIR/bus/bus.conf" >"$folder/system-bus/bus.conf"
-  local pid
-  { read -r DBUS_SYSTEM_BUS_ADDRESS && read -r pid; } < <(dbus-daemon --syslog-only --fork \
-    --config-file="$folder/system-bus/bus.conf" --print-address=1 --print-pid=1) ||
-    { echo "the system bus did not start" >&2; return 1; }
-  XSESSION_PIDS+=("$pid")
-  export DBUS_SYSTEM_BUS_ADDRESS
+  # The system bus, starting nothing.
+  xsession_start_system_bus || return 1
   export WAYLAND_DISPLAY=gnome-shell-0
   xsession_spawn gnome-shell --headless --wayland --no-x11 --wayland-display="$WAYLAND_DISPLAY" --unsafe-mode \
     --virtual-monitor "$MONITORS_PRIMARY" --virtual-monitor "$MONITORS_SECOND" >"$folder/gnome-shell.log" 2>&1

@@ -21,19 +21,9 @@ public:
         return Presence::running();
     }
 
-    // One picture for every output when there is one output or the user chose
-    // the size; otherwise each output its own at its size.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        if (job.SizeChosen)
-            return OnePicture(job, {});
-        const ScreenLayout layout = m_sway->layout();
-        if (layout.Monitors.size() == 1)
-            return OnePicture(job, [&layout] { return layout.primarySize(); });
-        QList<PictureRequest> requests;
-        for (const ScreenMonitor &output : layout.Monitors)
-            requests << PictureRequest{output.Area.size(), output.Name, {}};
-        return requests;
+        return PicturePerMonitor(job, [this] { return m_sway->layout(); });
     }
 
     // sway tells no output's background: whatever it was handed, it may show.

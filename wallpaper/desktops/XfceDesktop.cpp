@@ -42,26 +42,12 @@ public:
             WallpaperTexts::tr("neither its window is on the X server nor org.xfce.xfdesktop on the session bus"));
     }
 
-    // One picture for every monitor when there is one monitor or the user
-    // chose the size; otherwise each RandR monitor its own at its size, the
-    // primary one's first.
+    // Each RandR monitor is xfdesktop's monitor of the same name.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        if (job.SizeChosen || !m_session.display())
+        if (!m_session.display())
             return OnePicture(job, [this] { return m_session.primarySize(); });
-        const ScreenLayout layout = m_session.display()->layout();
-        if (layout.Monitors.size() == 1)
-            return OnePicture(job, [&layout] { return layout.primarySize(); });
-        QList<PictureRequest> requests;
-        for (qsizetype i = 0; i < layout.Monitors.size(); ++i) {
-            const ScreenMonitor &monitor = layout.Monitors.at(i);
-            const PictureRequest request{monitor.Area.size(), monitor.Name, {}};
-            if (i == layout.Primary)
-                requests.prepend(request);
-            else
-                requests << request;
-        }
-        return requests;
+        return PicturePerMonitor(job, [this] { return m_session.display()->layout(); });
     }
 
     ShownBackground shown() override

@@ -229,13 +229,14 @@ gnome_keys() {
   gsettings set org.gnome.desktop.interface color-scheme prefer-dark
   screen_shows_program_picture
 }
-# keys_monitors SESSION SCHEMA KEY... FORM: the desktop's keys with two
-# monitors of different sizes (tests/session/monitors.sh): one picture
-# spanned over both, each monitor's area what corvel-render --size makes at
-# that monitor's size, and the keys name it (as keys_name_file).
-keys_monitors() {
+# monitors_show SESSION: SESSION with two monitors of different sizes
+# (tests/session/monitors.sh); once the CLI has set the background, each
+# monitor's area is what corvel-render --size makes at that monitor's size.
+# READY, when set, is what the desktop needs to be ready for both.
+monitors_show() {
   shell_start "$1" "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "the shell did not start"
-  width=${MONITORS_ROOT%x*} height=${MONITORS_ROOT#*x} picture_options=spanned
+  [ -z "${ready:-}" ] || xsession_wait_until 30 "$ready" || fail "the desktop is not ready for both monitors"
+  width=${MONITORS_ROOT%x*} height=${MONITORS_ROOT#*x}
   set_from_cli
   local area pictures=(-size "$MONITORS_ROOT" xc:black)
   for area in "${MONITORS_AREAS[@]}"; do
@@ -244,6 +245,12 @@ keys_monitors() {
   done
   convert "${pictures[@]}" "$work/expected-span.png"
   screen_shows_picture "$work/expected-span.png"
+}
+# keys_monitors SESSION SCHEMA KEY... FORM: with two monitors, one picture
+# spanned over both, which the keys name (as keys_name_file).
+keys_monitors() {
+  picture_options=spanned
+  monitors_show "$1"
   keys_name_file "${@:2}"
 }
 gnome_portal() {
@@ -348,6 +355,18 @@ plasma() {
   screen_shows_program_picture
   plasma_names_file
 }
+# plasma_monitors: Plasma's shell with two monitors, a desktop on each: each
+# its own picture, and every desktop names one of the two files.
+plasma_two_desktops() { [ "$(shell_plasma 'print(desktops().length)' 2>/dev/null)" = 2 ]; }
+plasma_monitors() {
+  ready=plasma_two_desktops monitors_show plasma-x11
+  local files=("$XDG_DATA_HOME"/corvel/*.png) image
+  [ "${#files[@]}" -eq 2 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+  while read -r image; do
+    [ -z "$image" ] || [ "$image" = "file://${files[0]}" ] || [ "$image" = "file://${files[1]}" ] \
+      || fail "a desktop names $image, not one of ${files[*]}"
+  done < <(plasma_images)
+}
 plasma_activities() {
   shell_start plasma-x11 || fail "the shell did not start"
   step "a second activity"
@@ -442,6 +461,7 @@ gnome-x11-portal-open) gnome_portal_open ;;
 plasma-x11) plasma plasma-x11 ;;
 plasma-x11-activities) plasma_activities ;;
 plasma-x11-locked) plasma_locked ;;
+plasma-x11-monitors) plasma_monitors ;;
 plasma-wayland) size_option=(--size "${width}x${height}"); plasma plasma-wayland ;;
 plasma-wayland-2) size_option=(--size "${width}x${height}"); outputs=2; plasma plasma-wayland-2 ;;
 cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri uri ;;
