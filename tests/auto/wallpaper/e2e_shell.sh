@@ -177,10 +177,12 @@ gnome_focus_named() {
 kwin_shows_named() {
   if [ "$1" = "*BMP*" ]; then shell_kwin_shows "Создание BMP-файлов с градиентной заливкой"; else shell_kwin_shows "$1"; fi
 }
-# The background's file: the one picture in the data folder.
+# The background's file: the one picture in the data folder, or one of as many
+# as there are outputs (all of one size), each the same picture.
 background_file() {
-  local files=("$XDG_DATA_HOME"/corvel/*.png)
-  [ "${#files[@]}" -eq 1 ] && [ -e "${files[0]}" ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+  local files=("$XDG_DATA_HOME"/corvel/*.png) file
+  [ "${#files[@]}" -le "$outputs" ] && [ -e "${files[0]}" ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+  for file in "${files[@]:1}"; do cmp -s "$file" "${files[0]}" || fail "$file is not the picture ${files[0]} is"; done
   echo "${files[0]}"
 }
 # key_is SCHEMA KEY VALUE: GSettings' SCHEMA KEY reads VALUE.
@@ -337,7 +339,7 @@ plasma_names_file() {
   while read -r image; do
     [ -n "$image" ] || continue
     count=$((count + 1))
-    [ "$image" = "file://$file" ] || fail "a desktop names $image, not file://$file"
+    [ "$image" = "file://$file" ] || cmp -s "${image#file://}" "$file" || fail "a desktop names $image, not file://$file"
   done < <(plasma_images)
   ((count >= 1)) || fail "Plasma's shell named no image"
 }
