@@ -201,13 +201,15 @@ public:
 
     // One picture that the desktop zooms over each monitor when there is one
     // monitor or the user chose the size; otherwise one spanned over the
-    // whole layout, each monitor's area at that monitor's own size.
+    // monitors' bounding box, as the desktop spans it, each monitor's area
+    // at that monitor's own size.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
         const std::optional<ScreenLayout> layout = job.SizeChosen ? std::nullopt : m_session.layout();
         if (!layout || layout->Monitors.size() == 1)
-            return OnePicture(job, [this] { return m_session.primarySize(); });
-        return {PictureRequest{layout->Root, {}, layout}};
+            return OnePicture(job, [this, &layout] { return layout ? layout->primarySize() : m_session.primarySize(); });
+        const ScreenLayout span = ScreenLayout::OfMonitors(layout->Monitors, layout->Primary);
+        return {PictureRequest{span.Root, {}, span}};
     }
 
     ShownBackground shown() override
