@@ -153,9 +153,14 @@ QSize SwayIpc::outputSize()
     return layout().primarySize();
 }
 
-void SwayIpc::setBackground(const QString &file)
+void SwayIpc::setBackgrounds(const QList<Background> &backgrounds)
 {
-    const QString error = CommandErrorIn(request(RunCommand, "output * bg " + quoted(file) + " fill"));
+    QByteArrayList commands;
+    for (const Background &background : backgrounds) {
+        const QByteArray output = background.Output.isEmpty() ? QByteArray("*") : quoted(background.Output);
+        commands << "output " + output + " bg " + quoted(background.File) + " fill";
+    }
+    const QString error = CommandErrorIn(request(RunCommand, commands.join("; ")));
     if (!error.isEmpty())
         throw EWallpaperError(WallpaperTexts::tr("sway did not set the background: %1").arg(error));
 }

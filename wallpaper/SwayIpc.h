@@ -4,6 +4,7 @@
 #include "wallpaper/PeerWait.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QLocalSocket>
 #include <QSize>
 #include <QString>
@@ -30,10 +31,16 @@ public:
     ScreenLayout layout();
     // The primary output's pixels in that layout.
     QSize outputSize();
-    // `output * bg FILE fill`: swaybg draws the file on every output,
-    // covering it. Fails with EWallpaperError saying what the compositor
-    // answered.
-    void setBackground(const QString &file);
+    // A file for one output by its name, or for every output when the name
+    // is empty.
+    struct Background {
+        QString Output;
+        QString File;
+    };
+    // `output NAME bg FILE fill` for each, in one command list: swaybg draws
+    // each file over its output, covering it. Fails with EWallpaperError
+    // saying what the compositor answered.
+    void setBackgrounds(const QList<Background> &backgrounds);
 
     // The parts of an answer, for what reads them: the payload's length as
     // the header gives it, or nothing when `header` (its first HeaderSize

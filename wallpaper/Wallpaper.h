@@ -31,9 +31,11 @@ enum class TWallpaperResult { Set, Cancelled };
 // - its own desktop portal, when a backend made for it offers the wallpaper
 //   interface: the primary screen's picture, waiting at most 30 seconds for
 //   the portal's answer (the user may cancel);
-// - else Xfce's xfconf, GNOME's, Cinnamon's or MATE's settings keys,
-//   Plasma's shell, or sway's IPC: the primary screen's picture, which the
-//   desktop fits to each screen;
+// - else Xfce's xfconf: each monitor its own picture at its size;
+// - else GNOME's, Cinnamon's or MATE's settings keys: one picture, spanned
+//   over several monitors with each monitor's area at its own size;
+// - else Plasma's shell or sway's IPC: each screen its own picture at its
+//   size;
 // - else on X11, as the root window's background over the whole virtual
 //   screen, each monitor's area painted at that monitor's size, unless a
 //   desktop window covers it.

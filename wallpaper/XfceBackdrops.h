@@ -10,6 +10,8 @@
 struct XfceBackdrop {
     QString Image;
     QString Style;
+    // The monitor's name in the path (monitor<NAME>): its RandR output's name.
+    QString Monitor;
 };
 
 // The backgrounds among the property names that xfconf lists under

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(names.contains(backdrop.Image));
         FUZZ_CHECK(backdrop.Image.endsWith(LastImage));
         FUZZ_CHECK(backdrop.Style == backdrop.Image.chopped(LastImage.size()) + QStringLiteral("/image-style"));
+        FUZZ_CHECK(backdrop.Image.section(u'/', 3, 3) == QStringLiteral("monitor") + backdrop.Monitor);
     }
     return 0;
 }

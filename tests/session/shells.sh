@@ -11,7 +11,8 @@
 #                            lxde) on a screen of WxH (default
 #                            1280x800), or on monitors of those sizes left
 #                            to right (X11: Xorg's dummy outputs, laid out
-#                            again by GNOME Shell's display configuration;
+#                            again by GNOME Shell's and Cinnamon's display
+#                            configuration;
 #                            GNOME on Wayland: virtual monitors; the panel
 #                            rows are then the first monitor's); exports
 #                            XDG_CURRENT_DESKTOP and the display's variables;
@@ -215,6 +216,9 @@ _shell_cinnamon() {
   xsession_spawn cinnamon-session --session cinnamon >"$(shell_log)" 2>&1
   _shell_cinnamon_ready() { shell_on_bus org.Cinnamon && _shell_desktop_window nemo-desktop; }
   xsession_wait_until 90 _shell_cinnamon_ready || { _shell_failed "no Cinnamon with nemo's desktop"; return 1; }
+  if [[ "$1" == *,* ]]; then
+    "${SHELL_DRIVER[@]}" cinnamon-monitors ${1//,/ } || { _shell_failed "the monitors were not laid out"; return 1; }
+  fi
   # The panel along the bottom.
   SHELL_PANEL_ROWS=("$(($(_shell_height "$1") - 40)) $(($(_shell_height "$1") - 1))")
 }

@@ -11,6 +11,7 @@ session bus and Wayland:
   wayland_desktop.py gnome SCRIPT             GNOME Shell evaluates SCRIPT; prints its answer
   wayland_desktop.py gnome-monitors WxH...    GNOME Shell's monitors laid out left to right
                                               at those sizes, the first primary
+  wayland_desktop.py cinnamon-monitors WxH... the same for Cinnamon's (muffin's)
   wayland_desktop.py session-client APP_ID    a client of GNOME's session manager that does
                                               nothing else, for a component that fails here
 
@@ -184,13 +185,14 @@ def gnome(script):
     print(answer)
 
 
-def gnome_monitors(sizes):
+def gnome_monitors(sizes, config='org.gnome.Mutter.DisplayConfig'):
     # The shell picks its own mode for each output it finds: the layout is
-    # applied through its display configuration.
+    # applied through its display configuration (Cinnamon's window manager,
+    # muffin, offers the same under its own name).
     from gi.repository import GLib
     bus = session_bus()
-    config = 'org.gnome.Mutter.DisplayConfig'
-    serial, monitors, _, _ = call(bus, config, '/org/gnome/Mutter/DisplayConfig', config, 'GetCurrentState')
+    path = '/' + config.replace('.', '/')
+    serial, monitors, _, _ = call(bus, config, path, config, 'GetCurrentState')
     if len(monitors) < len(sizes):
         sys.exit('GNOME Shell has %d monitors, not %d' % (len(monitors), len(sizes)))
     logical = []
@@ -203,7 +205,7 @@ def gnome_monitors(sizes):
             sys.exit('%s has no mode %s' % (connector, size))
         logical.append((x, 0, 1.0, 0, index == 0, [(connector, mode, {})]))
         x += width
-    call(bus, config, '/org/gnome/Mutter/DisplayConfig', config, 'ApplyMonitorsConfig',
+    call(bus, config, path, config, 'ApplyMonitorsConfig',
          GLib.Variant('(uua(iiduba(ssa{sv}))a{sv})', (serial, 1, logical, {})))
 
 
@@ -252,6 +254,8 @@ def main():
         frame(args[0])
     elif command == 'gnome-monitors':
         gnome_monitors(args)
+    elif command == 'cinnamon-monitors':
+        gnome_monitors(args, 'org.cinnamon.Muffin.DisplayConfig')
     elif command == 'session-client':
         session_client(args[0])
     elif command in ('plasma', 'gnome'):

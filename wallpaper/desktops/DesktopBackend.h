@@ -96,3 +96,9 @@ public:
 // size, else at the primary screen's as the caller measured it, else as
 // `measure` does.
 QList<PictureRequest> OnePicture(const TWallpaperJob &job, const std::function<QSize()> &measure);
+
+// One picture for every monitor as OnePicture gives it when the user chose
+// the size, or `measure` finds one monitor or one without a name; otherwise
+// each monitor its own at its size, for the desktop's name of it, the
+// primary one's first.
+QList<PictureRequest> PicturePerMonitor(const TWallpaperJob &job, const std::function<ScreenLayout()> &measure);

@@ -51,3 +51,12 @@ QSize DesktopSession::primarySize()
 {
     return m_display ? m_display->layout().primarySize() : screenSizeWithoutX();
 }
+
+std::optional<ScreenLayout> DesktopSession::layout()
+{
+    if (m_display)
+        return m_display->layout();
+    if (SwayIpc::IsRunning())
+        return SwayIpc().layout();
+    return WaylandScreenLayout();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/ScreenLayout.h"
 #include "wallpaper/XDisplay.h"
 
 #include <QDBusConnection>
@@ -40,6 +41,10 @@ public:
     QSize primarySize();
     // The same where there is no X display to ask.
     static QSize screenSizeWithoutX();
+    // Every monitor as the desktop sees it: the X display's RandR monitors,
+    // else sway's outputs, else the Wayland compositor's; nothing when none
+    // of them answers.
+    std::optional<ScreenLayout> layout();
 
 private:
     QStringList m_names;

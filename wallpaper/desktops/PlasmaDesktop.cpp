@@ -6,6 +6,7 @@
 #include "wallpaper/desktops/PlasmaScript.h"
 
 #include <QDBusMessage>
+#include <QStringList>
 #include <QUrl>
 
 namespace {
@@ -36,16 +37,23 @@ public:
         return Presence::running();
     }
 
+    // Each desktop is a screen's: each screen its own picture, where the
+    // screens can be measured.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        return OnePicture(job, [this] { return m_session.primarySize(); });
+        const std::optional<ScreenLayout> layout = job.SizeChosen ? std::nullopt : m_session.layout();
+        if (!layout)
+            return OnePicture(job, [this] { return m_session.primarySize(); });
+        m_layout = *layout;
+        return PicturePerMonitor(job, [this] { return m_layout; });
     }
 
     ShownBackground shown() override { return shownBy(PlasmaDesktopsScript()); }
 
     bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
     {
-        m_afterSet = ParsePlasmaDesktops(evaluate(PlasmaWallpaperScript(pictures.first().File)));
+        m_afterSet = ParsePlasmaDesktops(evaluate(pictures.size() == 1 ? PlasmaWallpaperScript(pictures.first().File)
+                                                                        : PlasmaScreensWallpaperScript(screens(pictures))));
         return true;
     }
 
@@ -53,9 +61,11 @@ public:
     {
         if (m_afterSet.isEmpty())
             throw EWallpaperError(WallpaperTexts::tr("Plasma's shell has no desktop to show the picture on"));
-        const QString image = PlasmaImageUrl(pictures.first().File);
+        QStringList images;
+        for (const HandedPicture &picture : pictures)
+            images << PlasmaImageUrl(picture.File);
         for (const PlasmaDesktopImage &desktop : m_afterSet) {
-            if (desktop.Plugin != ImagePlugin || desktop.Image != image)
+            if (desktop.Plugin != ImagePlugin || !images.contains(desktop.Image))
                 throw EWallpaperError(
                     WallpaperTexts::tr("Plasma's shell did not keep the picture as a desktop's image (it has %1)")
                         .arg(desktop.Plugin == ImagePlugin ? desktop.Image : desktop.Plugin));
@@ -95,7 +105,22 @@ private:
         return shown;
     }
 
+    // Each picture for its monitor's area, the primary one's first.
+    QList<PlasmaScreenImage> screens(const QList<HandedPicture> &pictures) const
+    {
+        QList<PlasmaScreenImage> screens;
+        for (const HandedPicture &picture : pictures) {
+            for (const ScreenMonitor &monitor : m_layout.Monitors) {
+                if (monitor.Name == picture.Request.Output)
+                    screens << PlasmaScreenImage{monitor.Area, picture.File};
+            }
+        }
+        return screens;
+    }
+
     DesktopSession &m_session;
+    // The screens as measured for the pictures.
+    ScreenLayout m_layout;
     // The desktops as the shell printed them once it had set the picture.
     QList<PlasmaDesktopImage> m_afterSet;
 };

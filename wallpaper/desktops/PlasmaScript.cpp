@@ -85,6 +85,34 @@ QString PlasmaWallpaperScript(const QString &file)
         + PrintDesktops;
 }
 
+QString PlasmaScreensWallpaperScript(const QList<PlasmaScreenImage> &screens)
+{
+    QJsonArray images;
+    for (const PlasmaScreenImage &screen : screens)
+        images.append(QJsonObject{{QStringLiteral("x"), screen.Area.x()},
+                                  {QStringLiteral("y"), screen.Area.y()},
+                                  {QStringLiteral("width"), screen.Area.width()},
+                                  {QStringLiteral("height"), screen.Area.height()},
+                                  {ImageKey, PlasmaImageUrl(screen.File)}});
+    return SetImage
+        + QStringLiteral("var images = %1;\n"
+                         "function imageOf(desktop) {\n"
+                         "    var area = screenGeometry(desktop.screen);\n"
+                         "    for (var i = 0; i < images.length; ++i) {\n"
+                         "        var s = images[i];\n"
+                         "        if (area && area.x == s.x && area.y == s.y && area.width == s.width\n"
+                         "            && area.height == s.height)\n"
+                         "            return s.image;\n"
+                         "    }\n"
+                         "    return images[0].image;\n"
+                         "}\n"
+                         "var all = desktops();\n"
+                         "for (var i = 0; i < all.length; ++i)\n"
+                         "    setImage(all[i], 'org.kde.image', imageOf(all[i]));\n")
+              .arg(scriptLiteral(QJsonDocument(images)))
+        + PrintDesktops;
+}
+
 QString PlasmaRestoreScript(const QList<PlasmaDesktopImage> &desktops)
 {
     return SetImage

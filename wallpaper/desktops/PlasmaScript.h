@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 // One desktop of Plasma's shell as its scripts see it: there is one for
@@ -25,6 +26,14 @@ QString PlasmaDesktopsScript();
 // Makes `file` the image of every desktop (the org.kde.image plugin's
 // Image), then prints every desktop.
 QString PlasmaWallpaperScript(const QString &file);
+// A screen's picture: the screen by its area, in the shell's units.
+struct PlasmaScreenImage {
+    QRect Area;
+    QString File;
+};
+// Makes each desktop's image the file of its screen's area, the first
+// screen's file where no area is its screen's, then prints every desktop.
+QString PlasmaScreensWallpaperScript(const QList<PlasmaScreenImage> &screens);
 // Gives each desktop of `desktops` its plugin and image back, then prints
 // every desktop.
 QString PlasmaRestoreScript(const QList<PlasmaDesktopImage> &desktops);

@@ -27,13 +27,18 @@ struct BackgroundKeys {
     bool PictureAsUri;
     // The picture under a dark style, or nullptr.
     const char *DarkPictureKey;
-    // How the picture is fitted: set to "zoom", which covers the screen.
+    // How the picture is fitted: set to ZoomOption or SpannedOption.
     const char *OptionsKey;
     // The WM_CLASS class of the file manager's desktop window that draws
     // the keys' picture, or nullptr: shown, it confirms the desktop
     // whatever the session is named and whichever session manager runs.
     const char *DesktopWindowClass = nullptr;
 };
+
+// The picture covers each monitor, keeping its proportions.
+const QString ZoomOption = QStringLiteral("zoom");
+// The picture covers all monitors together, as one screen.
+const QString SpannedOption = QStringLiteral("spanned");
 
 const BackgroundKeys GnomeKeys{QT_TRANSLATE_NOOP("WallpaperTexts", "GNOME's settings"),
                                {"GNOME", "GNOME-Classic", "GNOME-Flashback", "Budgie", "Unity"},
@@ -146,10 +151,10 @@ public:
             throw EWallpaperError(PeerWaitFailure(end, WallpaperTexts::tr("dconf, the settings service,")));
     }
 
-    // The values that show `file`, zoomed to cover the screen.
-    QVariantMap showing(const QString &file) const
+    // The values that show `file`, fitted as `options` says.
+    QVariantMap showing(const QString &file, const QString &options) const
     {
-        QVariantMap values{{QString::fromLatin1(m_keys.OptionsKey), QStringLiteral("zoom")}};
+        QVariantMap values{{QString::fromLatin1(m_keys.OptionsKey), options}};
         for (const char *key : m_pictureKeys)
             values.insert(QString::fromLatin1(key), pictureValue(file));
         return values;
@@ -204,9 +209,17 @@ public:
         return Presence::running();
     }
 
+    // One picture that the desktop zooms over each monitor when there is one
+    // monitor or the user chose the size; otherwise one spanned over the
+    // monitors' bounding box, as the desktop spans it, each monitor's area
+    // at that monitor's own size.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        return OnePicture(job, [this] { return m_session.primarySize(); });
+        const std::optional<ScreenLayout> layout = job.SizeChosen ? std::nullopt : m_session.layout();
+        if (!layout || layout->Monitors.size() == 1)
+            return OnePicture(job, [this, &layout] { return layout ? layout->primarySize() : m_session.primarySize(); });
+        const ScreenLayout span = ScreenLayout::OfMonitors(layout->Monitors, layout->Primary);
+        return {PictureRequest{span.Root, {}, span}};
     }
 
     ShownBackground shown() override
@@ -217,7 +230,8 @@ public:
 
     bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
     {
-        settings().write(settings().showing(pictures.first().File));
+        const HandedPicture &picture = pictures.first();
+        settings().write(settings().showing(picture.File, picture.Request.Span ? SpannedOption : ZoomOption));
         return true;
     }
 

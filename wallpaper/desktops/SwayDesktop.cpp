@@ -23,7 +23,7 @@ public:
 
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        return OnePicture(job, [this] { return m_sway->outputSize(); });
+        return PicturePerMonitor(job, [this] { return m_sway->layout(); });
     }
 
     // sway tells no output's background: whatever it was handed, it may show.
@@ -31,11 +31,14 @@ public:
 
     bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
     {
-        m_sway->setBackground(pictures.first().File);
+        QList<SwayIpc::Background> backgrounds;
+        for (const HandedPicture &picture : pictures)
+            backgrounds << SwayIpc::Background{picture.Request.Output, picture.File};
+        m_sway->setBackgrounds(backgrounds);
         return true;
     }
 
-    // Its answer to the output command, every output's success, is all it
+    // Its answer to the output commands, each output's success, is all it
     // tells.
     void confirm(const QList<HandedPicture> &) override {}
 

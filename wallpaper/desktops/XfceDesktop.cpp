@@ -42,9 +42,12 @@ public:
             WallpaperTexts::tr("neither its window is on the X server nor org.xfce.xfdesktop on the session bus"));
     }
 
+    // Each RandR monitor is xfdesktop's monitor of the same name.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        return OnePicture(job, [this] { return m_session.primarySize(); });
+        if (!m_session.display())
+            return OnePicture(job, [this] { return m_session.primarySize(); });
+        return PicturePerMonitor(job, [this] { return m_session.display()->layout(); });
     }
 
     ShownBackground shown() override
@@ -74,7 +77,7 @@ public:
         for (const XfceBackdrop &backdrop : all) {
             // The style first: the new picture is drawn once, already fitted.
             setProperty(backdrop.Style, ZoomedStyle);
-            setProperty(backdrop.Image, pictures.first().File);
+            setProperty(backdrop.Image, fileFor(backdrop, pictures));
         }
         return true;
     }
@@ -82,8 +85,8 @@ public:
     // xfdesktop draws what xfconf keeps: the name read back is what it got.
     void confirm(const QList<HandedPicture> &pictures) override
     {
-        const QString &file = pictures.first().File;
         for (const XfceBackdrop &backdrop : backdrops(allBackdropProperties())) {
+            const QString &file = fileFor(backdrop, pictures);
             const QDBusMessage stored = xfconfCall(QStringLiteral("GetProperty"), {DesktopChannel, backdrop.Image});
             if (qdbus_cast<QDBusVariant>(stored.arguments().value(0)).variant().toString() != file)
                 throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, backdrop.Image));
@@ -118,6 +121,18 @@ private:
         const QDBusMessage reply =
             xfconfCall(QStringLiteral("GetAllProperties"), {DesktopChannel, QStringLiteral("/backdrop")});
         return qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    }
+
+    // The picture of the backdrop's monitor; the first, the primary
+    // monitor's, for every monitor without one of its own (one xfdesktop
+    // remembers from before, or a picture for all).
+    static const QString &fileFor(const XfceBackdrop &backdrop, const QList<HandedPicture> &pictures)
+    {
+        for (const HandedPicture &picture : pictures) {
+            if (!picture.Request.Output.isEmpty() && picture.Request.Output == backdrop.Monitor)
+                return picture.File;
+        }
+        return pictures.first().File;
     }
 
     static QList<XfceBackdrop> backdrops(const QVariantMap &properties) { return XfceBackdrops(properties.keys()); }

@@ -177,10 +177,12 @@ gnome_focus_named() {
 kwin_shows_named() {
   if [ "$1" = "*BMP*" ]; then shell_kwin_shows "Создание BMP-файлов с градиентной заливкой"; else shell_kwin_shows "$1"; fi
 }
-# The background's file: the one picture in the data folder.
+# The background's file: the one picture in the data folder, or one of as many
+# as there are outputs (all of one size), each the same picture.
 background_file() {
-  local files=("$XDG_DATA_HOME"/corvel/*.png)
-  [ "${#files[@]}" -eq 1 ] && [ -e "${files[0]}" ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+  local files=("$XDG_DATA_HOME"/corvel/*.png) file
+  [ "${#files[@]}" -le "$outputs" ] && [ -e "${files[0]}" ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+  for file in "${files[@]:1}"; do cmp -s "$file" "${files[0]}" || fail "$file is not the picture ${files[0]} is"; done
   echo "${files[0]}"
 }
 # key_is SCHEMA KEY VALUE: GSettings' SCHEMA KEY reads VALUE.
@@ -189,14 +191,18 @@ key_is() {
   value=$(gsettings get "$1" "$2")
   [ "$value" = "$3" ] || fail "$1 $2 is $value, not $3"
 }
+# How the keys fit the picture: zoom over each monitor, or spanned over
+# several.
+picture_options=zoom
 # keys_name_file SCHEMA KEY... FORM: each KEY names the background's file
-# (as a file:// URI when FORM is uri, else as a path), zoomed.
+# (as a file:// URI when FORM is uri, else as a path), fitted as
+# picture_options says.
 keys_name_file() {
   local schema=$1 form=${*: -1} key file expected
   file=$(background_file)
   [ "$form" = uri ] && expected="'file://$file'" || expected="'$file'"
   for key in "${@:2:$#-2}"; do key_is "$schema" "$key" "$expected"; done
-  key_is "$schema" picture-options "'zoom'"
+  key_is "$schema" picture-options "'$picture_options'"
 }
 
 # --- GNOME
@@ -224,6 +230,30 @@ gnome_keys() {
   step "the dark style: the shell shows picture-uri-dark, the same picture"
   gsettings set org.gnome.desktop.interface color-scheme prefer-dark
   screen_shows_program_picture
+}
+# monitors_show SESSION: SESSION with two monitors of different sizes
+# (tests/session/monitors.sh); once the CLI has set the background, each
+# monitor's area is what corvel-render --size makes at that monitor's size.
+# READY, when set, is what the desktop needs to be ready for both.
+monitors_show() {
+  shell_start "$1" "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "the shell did not start"
+  [ -z "${ready:-}" ] || xsession_wait_until 30 "$ready" || fail "the desktop is not ready for both monitors"
+  width=${MONITORS_ROOT%x*} height=${MONITORS_ROOT#*x}
+  set_from_cli
+  local area pictures=(-size "$MONITORS_ROOT" xc:black)
+  for area in "${MONITORS_AREAS[@]}"; do
+    "$render" --settings "$settings" --size "${area%%+*}" "$work/monitor-${area%%+*}.png"
+    pictures+=("$work/monitor-${area%%+*}.png" -geometry "+${area#*+}" -composite)
+  done
+  convert "${pictures[@]}" "$work/expected-span.png"
+  screen_shows_picture "$work/expected-span.png"
+}
+# keys_monitors SESSION SCHEMA KEY... FORM: with two monitors, one picture
+# spanned over both, which the keys name (as keys_name_file).
+keys_monitors() {
+  picture_options=spanned
+  monitors_show "$1"
+  keys_name_file "${@:2}"
 }
 gnome_portal() {
   shell_start "$1" || fail "the shell did not start"
@@ -309,7 +339,7 @@ plasma_names_file() {
   while read -r image; do
     [ -n "$image" ] || continue
     count=$((count + 1))
-    [ "$image" = "file://$file" ] || fail "a desktop names $image, not file://$file"
+    [ "$image" = "file://$file" ] || cmp -s "${image#file://}" "$file" || fail "a desktop names $image, not file://$file"
   done < <(plasma_images)
   ((count >= 1)) || fail "Plasma's shell named no image"
 }
@@ -326,6 +356,18 @@ plasma() {
   fi
   screen_shows_program_picture
   plasma_names_file
+}
+# plasma_monitors: Plasma's shell with two monitors, a desktop on each: each
+# its own picture, and every desktop names one of the two files.
+plasma_two_desktops() { [ "$(shell_plasma 'print(desktops().length)' 2>/dev/null)" = 2 ]; }
+plasma_monitors() {
+  ready=plasma_two_desktops monitors_show plasma-x11
+  local files=("$XDG_DATA_HOME"/corvel/*.png) image
+  [ "${#files[@]}" -eq 2 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
+  while read -r image; do
+    [ -z "$image" ] || [ "$image" = "file://${files[0]}" ] || [ "$image" = "file://${files[1]}" ] \
+      || fail "a desktop names $image, not one of ${files[*]}"
+  done < <(plasma_images)
 }
 plasma_activities() {
   shell_start plasma-x11 || fail "the shell did not start"
@@ -434,6 +476,11 @@ plasma_locked() {
 
 case $case in
 gnome-x11-keys) no_portal; gnome_keys gnome-x11 ;;
+gnome-x11-monitors) no_portal; keys_monitors gnome-x11 org.gnome.desktop.background picture-uri picture-uri-dark uri ;;
+gnome-wayland-monitors)
+  no_portal
+  keys_monitors gnome-wayland org.gnome.desktop.background picture-uri picture-uri-dark uri
+  ;;
 gnome-wayland-keys) no_portal; size_option=(--size "${width}x${height}"); gnome_keys gnome-wayland ;;
 gnome-x11-portal) gnome_portal gnome-x11 ;;
 gnome-wayland-portal) size_option=(--size "${width}x${height}"); gnome_portal gnome-wayland ;;
@@ -442,9 +489,11 @@ gnome-x11-portal-open) gnome_portal_open ;;
 plasma-x11) plasma plasma-x11 ;;
 plasma-x11-activities) plasma_activities ;;
 plasma-x11-locked) plasma_locked ;;
+plasma-x11-monitors) plasma_monitors ;;
 plasma-wayland) size_option=(--size "${width}x${height}"); plasma plasma-wayland ;;
 plasma-wayland-2) size_option=(--size "${width}x${height}"); outputs=2; plasma plasma-wayland-2 ;;
 cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri uri ;;
+cinnamon-monitors) keys_monitors cinnamon org.cinnamon.desktop.background picture-uri uri ;;
 mate) gsettings_desktop mate org.mate.background picture-filename path ;;
 mate-caja) gsettings_desktop mate-caja org.mate.background picture-filename path ;;
 budgie) no_portal; gsettings_desktop budgie org.gnome.desktop.background picture-uri uri ;;

@@ -2,12 +2,14 @@
 # The desktop background with two monitors of different sizes
 # (tests/session/monitors.sh), each monitor's area on the screen exactly
 # what corvel-render --size makes at that monitor's size, for a corner kind:
-#   e2e_wallpaper_monitors.sh x|sway CORVEL_RENDER CORVEL_RENDER_MODULE [CORVEL]
+#   e2e_wallpaper_monitors.sh x|xfce|sway CORVEL_RENDER CORVEL_RENDER_MODULE [CORVEL]
 # x: the X root window under openbox on an Xorg server with the dummy
 # driver. With one monitor the root window is the picture at its size; a
 # second monitor added while the server runs gets its own picture from the
 # next set, from corvel-render and from the program's menu (CORVEL), and
 # --size screen is the primary one's.
+# xfce: xfwm4 and xfdesktop on that server with both monitors, each of
+# xfdesktop's monitors keeping its own picture in xfconf.
 # sway: two outputs, each with the picture at its own size.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
@@ -67,6 +69,67 @@ x)
     import -window root "$work/root.png"
     monitors_compare_areas "$work/root.png" --settings "$bin/Corvel.ini" || fail "the program's background"
   fi
+  ;;
+xfce)
+  xsession_require Xorg xrandr xfwm4 xfdesktop xfconf-query import compare convert dbus-daemon || exit 1
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/data"
+  export XDG_CACHE_HOME="$work/home/.cache" XDG_CURRENT_DESKTOP=XFCE
+  unset XDG_RUNTIME_DIR SESSION_MANAGER
+  monitors_start_xorg || fail "Xorg did not start"
+  monitors_xorg_add_second || fail "the second monitor was not added"
+  # xfconfd is started by the bus, as in Xfce's session.
+  xsession_start_bus /usr/share/dbus-1/services || fail "dbus-daemon did not start"
+  xsession_spawn xfwm4 >"$work/xfwm4.log" 2>&1
+  xsession_wait_until 30 xsession_wm_ready || fail "xfwm4 did not start"
+  xsession_spawn xfdesktop >"$work/xfdesktop.log" 2>&1
+  # xfdesktop lists a background for each monitor once it draws both.
+  both_listed() {
+    xprop -root XFCE_DESKTOP_WINDOW 2>/dev/null | grep -q 'window id' || return 1
+    local listed
+    listed=$(xfconf-query -c xfce4-desktop -l 2>/dev/null) || return 1
+    grep -q '/monitorDUMMY0/.*/last-image$' <<<"$listed" && grep -q '/monitorDUMMY1/.*/last-image$' <<<"$listed"
+  }
+  xsession_wait_until 60 both_listed || fail "xfdesktop did not list both monitors: $(cat "$work/xfdesktop.log")"
+  # xfdesktop 4.18 may crash ("corrupted double-linked list") when its images
+  # change while it still loads the ones it starts with: the set waits until
+  # both monitors show them, as a desktop that runs already does.
+  both_drawn() {
+    local pixels
+    pixels=$(import -window root -format "%[pixel:p{960,540}] %[pixel:p{2560,512}]" info: 2>/dev/null) || return 1
+    [[ "$pixels" != *"(0,0,0)"* ]]
+  }
+  xsession_wait_until 30 both_drawn || fail "xfdesktop drew no background on both monitors"
+  xfconf-query -c xfce4-desktop -p /desktop-icons/style -n -t int -s 0
+
+  step "corvel-render --set-wallpaper"
+  "$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
+  areas_match() {
+    import -window root "$work/root.png"
+    monitors_compare_areas "$work/root.png" 2>"$work/differing"
+  }
+  xsession_wait_until 20 areas_match || fail "$(cat "$work/differing")"
+  step "each monitor's file is its own"
+  first=$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorDUMMY0/workspace0/last-image)
+  second=$(xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitorDUMMY1/workspace0/last-image)
+  [ "$first" != "$second" ] || fail "both monitors name $first"
+  for file in "$first" "$second"; do
+    case "$file" in
+      "$XDG_DATA_HOME"/corvel/wallpaper-*.png) ;;
+      *) fail "$file is not a background's file" ;;
+    esac
+  done
+  [ "$(identify -format '%wx%h' "$second")" = "$MONITORS_SECOND" ] || fail "$second is not $MONITORS_SECOND"
+
+  step "a second set replaces both files"
+  printf '[WALL]\nTopColor=clLime\nBottomColor=clMaroon\nOrientation=2\n' >"$bin/Corvel.ini"
+  "$render" --set-wallpaper || fail "corvel-render --set-wallpaper ended with status $?"
+  areas_match() {
+    import -window root "$work/root.png"
+    monitors_compare_areas "$work/root.png" --settings "$bin/Corvel.ini" 2>"$work/differing"
+  }
+  xsession_wait_until 20 areas_match || fail "$(cat "$work/differing")"
+  files=("$XDG_DATA_HOME"/corvel/*.png)
+  [ "${#files[@]}" -eq 2 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
   ;;
 sway)
   xsession_require sway swaymsg swaybg grim compare || exit 1

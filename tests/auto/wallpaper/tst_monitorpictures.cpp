@@ -1,0 +1,78 @@
+#include "wallpaper/desktops/DesktopBackend.h"
+
+#include <QTest>
+
+// The pictures a desktop that keeps one per monitor asks for.
+class TestMonitorPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onePerMonitorUnlessOneWillDo_data();
+    void onePerMonitorUnlessOneWillDo();
+};
+
+namespace {
+
+ScreenLayout layoutOf(const QList<ScreenMonitor> &monitors, qsizetype primary)
+{
+    return ScreenLayout::OfMonitors(monitors, primary);
+}
+
+// Each request as "OUTPUT=WxH", "*" for every output, " spanned" after one
+// over several monitors.
+QStringList described(const QList<PictureRequest> &requests)
+{
+    QStringList shown;
+    for (const PictureRequest &request : requests) {
+        shown << QStringLiteral("%1=%2x%3%4")
+                     .arg(request.Output.isEmpty() ? QStringLiteral("*") : request.Output)
+                     .arg(request.Size.width())
+                     .arg(request.Size.height())
+                     .arg(request.Span ? QStringLiteral(" spanned") : QString());
+    }
+    return shown;
+}
+
+} // namespace
+
+void TestMonitorPictures::onePerMonitorUnlessOneWillDo_data()
+{
+    QTest::addColumn<ScreenLayout>("layout");
+    QTest::addColumn<std::optional<QSize>>("chosenSize");
+    QTest::addColumn<std::optional<QSize>>("callerPrimary");
+    QTest::addColumn<QStringList>("expected");
+
+    const ScreenMonitor wide{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080)};
+    const ScreenMonitor square{QStringLiteral("HDMI-1"), QRect(1920, 0, 1280, 1024)};
+    const ScreenLayout one = layoutOf({wide}, 0);
+    const ScreenLayout two = layoutOf({square, wide}, 1);
+
+    QTest::newRow("one monitor: one picture for every output, as before")
+        << one << std::optional<QSize>() << std::optional<QSize>() << QStringList{"*=1920x1080"};
+    QTest::newRow("one monitor: the caller's primary size, as before")
+        << one << std::optional<QSize>() << std::optional(QSize(1280, 800)) << QStringList{"*=1280x800"};
+    QTest::newRow("two monitors: each its own, the primary first")
+        << two << std::optional<QSize>() << std::optional<QSize>() << QStringList{"DP-1=1920x1080", "HDMI-1=1280x1024"};
+    QTest::newRow("two monitors, one without a name: one picture for all")
+        << layoutOf({wide, ScreenMonitor{QString(), square.Area}}, 0) << std::optional<QSize>()
+        << std::optional<QSize>() << QStringList{"*=1920x1080"};
+    QTest::newRow("two monitors, the size chosen: one picture for all")
+        << two << std::optional(QSize(800, 600)) << std::optional<QSize>() << QStringList{"*=800x600"};
+}
+
+void TestMonitorPictures::onePerMonitorUnlessOneWillDo()
+{
+    QFETCH(ScreenLayout, layout);
+    QFETCH(std::optional<QSize>, chosenSize);
+    QFETCH(std::optional<QSize>, callerPrimary);
+    QFETCH(QStringList, expected);
+
+    TWallpaperJob job;
+    job.SizeChosen = chosenSize.has_value();
+    job.Picture.Size = chosenSize.value_or(QSize(640, 480));
+    job.PrimaryScreen = callerPrimary;
+    QCOMPARE(described(PicturePerMonitor(job, [&layout] { return layout; })), expected);
+}
+
+QTEST_GUILESS_MAIN(TestMonitorPictures)
+#include "tst_monitorpictures.moc"
