@@ -126,7 +126,8 @@ quint32 clientProcess(xcb_connection_t *connection, quint32 resource)
     if (!reply)
         return 0;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem; xcb_res_client_id_value_next(&ids)) {
-        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && ids.data->length == 4)
+        const auto &[id, length] = *ids.data;
+        if ((id.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && length == 4)
             return *xcb_res_client_id_value_value(ids.data);
     }
     return 0;
