@@ -2,6 +2,8 @@
 # server whose RandR outputs are real to the desktops. Source it; it sources
 # session.sh. It offers:
 #   xsession_start_monitors WxH...  Xorg with a dummy output per monitor; DISPLAY
+#   monitors_root WxH..., monitors_areas WxH...  the virtual screen over those
+#                            monitors side by side, and each one's area there
 #   monitors_start_xorg, monitors_xorg_add_second, monitors_start_wm,
 #   monitors_start_sway HOME,
 #   monitors_compare_areas SHOT OPTION...  the two monitors of MONITORS_AREAS
@@ -59,13 +61,10 @@ CONF
 # Xorg with its dummy video driver (Xvfb's RandR monitors are not seen by
 # xfdesktop or the shells). Exports DISPLAY.
 xsession_start_monitors() {
-  local size width=0 height=0 i
-  for size; do
-    width=$((width + ${size%x*}))
-    ((${size#*x} <= height)) || height=${size#*x}
-  done
-  _xsession_start_xorg "$width" "$height" || return 1
-  local outputs=() x=0
+  local root i
+  root=$(monitors_root "$@")
+  _xsession_start_xorg "${root%x*}" "${root#*x}" || return 1
+  local outputs=() x=0 size
   for ((i = 1; i < $#; i++)); do xrandr --addmode "DUMMY$i" "${@:i+1:1}" || return 1; done
   i=0
   for size; do
@@ -74,17 +73,36 @@ xsession_start_monitors() {
     x=$((x + ${size%x*}))
     i=$((i + 1))
   done
-  xrandr --fb "${width}x${height}" "${outputs[@]}" || return 1
+  xrandr --fb "$root" "${outputs[@]}" || return 1
   # The outputs show as connected from the next query on.
   xrandr >/dev/null
+}
+
+# monitors_root WxH...: the size of the virtual screen over those monitors,
+# left to right and top-aligned, as WIDTHxHEIGHT.
+monitors_root() {
+  local size width=0 height=0
+  for size; do
+    width=$((width + ${size%x*}))
+    ((${size#*x} <= height)) || height=${size#*x}
+  done
+  echo "${width}x${height}"
+}
+# monitors_areas WxH...: each monitor's area there, WIDTHxHEIGHT+X+Y, one a line.
+monitors_areas() {
+  local size x=0
+  for size; do
+    echo "$size+$x+0"
+    x=$((x + ${size%x*}))
+  done
 }
 
 MONITORS_PRIMARY=1920x1080
 MONITORS_SECOND=1280x1024
 # Each monitor as WIDTHxHEIGHT+X+Y, the primary one first.
-MONITORS_AREAS=("$MONITORS_PRIMARY+0+0" "$MONITORS_SECOND+${MONITORS_PRIMARY%x*}+0")
+mapfile -t MONITORS_AREAS < <(monitors_areas "$MONITORS_PRIMARY" "$MONITORS_SECOND")
 # The virtual screen over both.
-MONITORS_ROOT="$(( ${MONITORS_PRIMARY%x*} + ${MONITORS_SECOND%x*} ))x${MONITORS_PRIMARY#*x}"
+MONITORS_ROOT=$(monitors_root "$MONITORS_PRIMARY" "$MONITORS_SECOND")
 
 # monitors_start_xorg: an Xorg server of its own with the dummy video driver,
 # whose outputs are real RandR outputs (Xvfb's monitors are seen only by

@@ -13,7 +13,9 @@
 #                            to right (X11: Xorg's dummy outputs, laid out
 #                            again by GNOME Shell's and Cinnamon's display
 #                            configuration;
-#                            GNOME on Wayland: virtual monitors; the panel
+#                            GNOME on Wayland: virtual monitors; Plasma on
+#                            Wayland: KWin's outputs as windows on an X
+#                            screen, each as large as its window; the panel
 #                            rows are then the first monitor's); exports
 #                            XDG_CURRENT_DESKTOP and the display's variables;
 #                            sets SHELL_PANEL_ROWS, the rows "FIRST LAST" of
@@ -80,6 +82,7 @@ _shell_start_once() {
   unset WAYLAND_DISPLAY SWAYSOCK SESSION_MANAGER DESKTOP_AUTOSTART_ID
   export XDG_SESSION_TYPE=x11 LIBGL_ALWAYS_SOFTWARE=1
   SHELL_PANEL_ROWS=()
+  _shell_x_display=""
   case $_shell_desktop in
   gnome-x11 | gnome-wayland) _shell_gnome "$size" ;;
   plasma-x11) _shell_plasma_x11 "$size" ;;
@@ -96,6 +99,8 @@ _shell_start_once() {
 }
 
 shell_shot() {
+  # KWin's windowed outputs have no screenshot service: the X screen shows them.
+  [ -z "$_shell_x_display" ] || { DISPLAY=$_shell_x_display import -window root "$1"; return; }
   case $_shell_desktop in
   gnome-wayland) "${SHELL_DRIVER[@]}" shot gnome "$1" ;;
   plasma-wayland*) "${SHELL_DRIVER[@]}" shot kwin "$1" ;;
@@ -187,12 +192,60 @@ _shell_plasma_wayland() {
   # The installed binary carries a file capability that a container refuses;
   # a copy carries none.
   cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
-  KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 xsession_spawn "$work/kwin_wayland" --virtual \
-    --width "${size%x*}" --height "${size#*x}" --output-count "$outputs" --socket "$WAYLAND_DISPLAY" \
+  if [[ "$size" == *,* ]]; then
+    _shell_kwin_windowed ${size//,/ } || return 1
+  else
+    KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 xsession_spawn "$work/kwin_wayland" --virtual \
+      --width "${size%x*}" --height "${size#*x}" --output-count "$outputs" --socket "$WAYLAND_DISPLAY" \
+      --no-lockscreen --no-global-shortcuts >"$(shell_log)" 2>&1
+    xsession_wait_until 30 _shell_kwin_ready || { _shell_failed "no KWin"; return 1; }
+  fi
+  _shell_plasmashell "$1" || return 1
+  [[ "$size" != *,* ]] || xsession_wait_until 30 _shell_plasma_screens_are $(monitors_areas ${size//,/ }) ||
+    { _shell_failed "Plasma's screens are $(_shell_plasma_screens)"; return 1; }
+}
+_shell_kwin_ready() { [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && shell_on_bus org.kde.KWin; }
+
+# _shell_kwin_windowed WxH...: KWin with an output of each size, left to
+# right (kwin_wayland --virtual gives all its outputs one size): its outputs
+# as windows on an X screen of their own, which the first size opens them
+# at; each output takes its window's size, so each window is resized to its
+# own and placed as its output lies. Sets _shell_x_display, that X screen.
+_shell_kwin_windowed() {
+  local sizes=("$@") windows i x=0
+  xsession_start_screen "$(monitors_root "$@")" -noreset || return 1
+  _shell_x_display=$DISPLAY
+  unset DISPLAY
+  KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 xsession_spawn "$work/kwin_wayland" --x11-display "$_shell_x_display" \
+    --width "${1%x*}" --height "${1#*x}" --output-count $# --socket "$WAYLAND_DISPLAY" \
     --no-lockscreen --no-global-shortcuts >"$(shell_log)" 2>&1
-  _shell_kwin_ready() { [ -e "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && shell_on_bus org.kde.KWin; }
-  xsession_wait_until 30 _shell_kwin_ready || { _shell_failed "no KWin"; return 1; }
-  _shell_plasmashell "$1"
+  _shell_kwin_windows_ready() { _shell_kwin_ready && [ "$(_shell_kwin_windows | wc -l)" -eq "${#sizes[@]}" ]; }
+  xsession_wait_until 30 _shell_kwin_windows_ready || { _shell_failed "no KWin with a window per output"; return 1; }
+  mapfile -t windows < <(_shell_kwin_windows)
+  for ((i = 0; i < $#; i++)); do
+    DISPLAY=$_shell_x_display xdotool windowsize "${windows[i]}" ${sizes[i]/x/ } windowmove "${windows[i]}" "$x" 0 ||
+      { _shell_failed "the window of output $i was not laid out"; return 1; }
+    x=$((x + ${sizes[i]%x*}))
+  done
+}
+# The windows of KWin's outputs on its X screen, in the order it made them,
+# which is its outputs' order.
+_shell_kwin_windows() {
+  local window
+  DISPLAY=$_shell_x_display xwininfo -root -children 2>/dev/null | grep -F "\"KDE Wayland Compositor ($WAYLAND_DISPLAY)" |
+    while read -r window _; do echo $((window)); done | sort -n
+}
+
+# Plasma's screens' areas, WIDTHxHEIGHT+X+Y each, in its screens' order.
+_shell_plasma_screens() {
+  shell_plasma 'var areas = []; for (var i = 0; i < screenCount; ++i) {
+    var area = screenGeometry(i); areas.push(area.width + "x" + area.height + "+" + area.x + "+" + area.y); }
+    print(areas.join("\n"))'
+}
+# _shell_plasma_screens_are AREA...: whether Plasma's screens have those
+# areas, in any order.
+_shell_plasma_screens_are() {
+  [ "$(_shell_plasma_screens 2>/dev/null | sort)" = "$(printf '%s\n' "$@" | sort)" ]
 }
 
 # A window manager's window over the whole screen that draws the background:

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The screens as the program measures them, with two monitors of different
 # sizes (tests/session/monitors.sh):
-#   e2e_screens.sh x|sway|gnome SCREENS_PROBE
+#   e2e_screens.sh x|sway|gnome|kwin SCREENS_PROBE
 # x: on an Xorg server with the dummy driver, RandR's monitors: first one,
 # then a second one added while the server runs, which the next measure
 # sees, and made primary. sway: the Wayland compositor's outputs (xdg-output's names and
 # places) and sway's own list of them over its IPC, which agree. gnome: GNOME
-# Shell's outputs on Wayland, two virtual monitors.
+# Shell's outputs on Wayland, two virtual monitors. kwin: KWin's outputs on
+# Wayland under Plasma's shell, two windows of different sizes.
 # Every wait is bounded; every process it starts is ended on the way out.
 set -euo pipefail
 session=$1
@@ -61,6 +62,14 @@ gnome)
   shell_start gnome-wayland "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "gnome-shell did not start with two monitors"
   step "the compositor's outputs"
   expect_layout wayland "$MONITORS_ROOT *Meta-0=${MONITORS_AREAS[0]} Meta-1=${MONITORS_AREAS[1]}"
+  ;;
+kwin)
+  xsession_require kwin_wayland plasmashell xdotool dbus-daemon || exit 1
+  source "$root/tests/session/shells.sh"
+  shell_home plasma
+  shell_start plasma-wayland "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "KWin did not start with two outputs"
+  step "the compositor's outputs"
+  expect_layout wayland "$MONITORS_ROOT *X11-0=${MONITORS_AREAS[0]} X11-1=${MONITORS_AREAS[1]}"
   ;;
 *)
   fail "no session named $session"

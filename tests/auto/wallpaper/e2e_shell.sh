@@ -357,17 +357,29 @@ plasma() {
   screen_shows_program_picture
   plasma_names_file
 }
-# plasma_monitors: Plasma's shell with two monitors, a desktop on each: each
-# its own picture, and every desktop names one of the two files.
+# Each desktop's screen's size and the image the desktop names, "WxH IMAGE"
+# a line.
+plasma_screen_images() {
+  shell_plasma 'var all = desktops(); for (var i = 0; i < all.length; ++i) {
+    var area = screenGeometry(all[i].screen);
+    all[i].currentConfigGroup = ["Wallpaper", "org.kde.image", "General"];
+    print(area.width + "x" + area.height + " " + all[i].readConfig("Image") + "\n"); }'
+}
+# plasma_monitors SESSION: Plasma's shell on SESSION with two monitors, a
+# desktop on each: each its own picture, and every desktop names the one of
+# the two files that has its screen's size.
 plasma_two_desktops() { [ "$(shell_plasma 'print(desktops().length)' 2>/dev/null)" = 2 ]; }
 plasma_monitors() {
-  ready=plasma_two_desktops monitors_show plasma-x11
-  local files=("$XDG_DATA_HOME"/corvel/*.png) image
+  ready=plasma_two_desktops monitors_show "$1"
+  local files=("$XDG_DATA_HOME"/corvel/*.png) size image
   [ "${#files[@]}" -eq 2 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
-  while read -r image; do
-    [ -z "$image" ] || [ "$image" = "file://${files[0]}" ] || [ "$image" = "file://${files[1]}" ] \
-      || fail "a desktop names $image, not one of ${files[*]}"
-  done < <(plasma_images)
+  while read -r size image; do
+    [ -n "$size" ] || continue
+    [ "$image" = "file://${files[0]}" ] || [ "$image" = "file://${files[1]}" ] \
+      || fail "the desktop of the $size screen names $image, not one of ${files[*]}"
+    [ "$(identify -format %wx%h "${image#file://}")" = "$size" ] \
+      || fail "the desktop of the $size screen names $image, a picture of another size"
+  done < <(plasma_screen_images)
 }
 plasma_activities() {
   shell_start plasma-x11 || fail "the shell did not start"
@@ -489,9 +501,10 @@ gnome-x11-portal-open) gnome_portal_open ;;
 plasma-x11) plasma plasma-x11 ;;
 plasma-x11-activities) plasma_activities ;;
 plasma-x11-locked) plasma_locked ;;
-plasma-x11-monitors) plasma_monitors ;;
+plasma-x11-monitors) plasma_monitors plasma-x11 ;;
 plasma-wayland) size_option=(--size "${width}x${height}"); plasma plasma-wayland ;;
 plasma-wayland-2) size_option=(--size "${width}x${height}"); outputs=2; plasma plasma-wayland-2 ;;
+plasma-wayland-monitors) plasma_monitors plasma-wayland ;;
 cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri uri ;;
 cinnamon-monitors) keys_monitors cinnamon org.cinnamon.desktop.background picture-uri uri ;;
 mate) gsettings_desktop mate org.mate.background picture-filename path ;;
