@@ -64,7 +64,7 @@ gnome)
   expect_layout wayland "$MONITORS_ROOT *Meta-0=${MONITORS_AREAS[0]} Meta-1=${MONITORS_AREAS[1]}"
   ;;
 kwin)
-  xsession_require kwin_wayland plasmashell xdotool dbus-daemon || exit 1
+  xsession_require Xvfb kwin_wayland plasmashell xdotool xwininfo dbus-daemon || exit 1
   source "$root/tests/session/shells.sh"
   shell_home plasma
   shell_start plasma-wayland "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "KWin did not start with two outputs"
