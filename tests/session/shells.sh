@@ -68,11 +68,15 @@ _shell_failed() {
 
 # A shell that does not come up on a loaded machine (GNOME Shell's headless
 # start has been seen to stall) is ended and started once more.
+# The second start takes new Wayland socket names: a stalled compositor's
+# socket lock may outlive the ending of what the first start spawned.
 shell_start() {
   local kept=${#XSESSION_PIDS[@]}
+  _shell_attempt=1
   _shell_start_once "$@" && return 0
   echo "$1 did not come up; ending what it started and starting it once more" >&2
   xsession_end_after "$kept"
+  _shell_attempt=2
   _shell_start_once "$@"
 }
 
@@ -136,7 +140,7 @@ _shell_gnome() {
     xsession_spawn gnome-shell --x11 --replace --unsafe-mode >"$log" 2>&1
   else
     unset DISPLAY
-    export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-gnome
+    export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-gnome-$_shell_attempt
     xsession_start_system_bus || return 1
     xsession_start_bus /usr/share/dbus-1/services || return 1
     local monitors=() monitor
@@ -186,7 +190,7 @@ _shell_plasma_wayland() {
   local size=$1 outputs=$2
   _shell_plasma_environment
   unset DISPLAY
-  export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-kwin QT_QPA_PLATFORM=wayland
+  export XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wayland-kwin-$_shell_attempt QT_QPA_PLATFORM=wayland
   xsession_start_system_bus || return 1
   xsession_start_bus /usr/share/dbus-1/services || return 1
   # The installed binary carries a file capability that a container refuses;
