@@ -509,6 +509,7 @@ cinnamon) gsettings_desktop cinnamon org.cinnamon.desktop.background picture-uri
 cinnamon-monitors) keys_monitors cinnamon org.cinnamon.desktop.background picture-uri uri ;;
 mate) gsettings_desktop mate org.mate.background picture-filename path ;;
 mate-caja) gsettings_desktop mate-caja org.mate.background picture-filename path ;;
+mate-monitors) keys_monitors mate org.mate.background picture-filename path ;;
 budgie) no_portal; gsettings_desktop budgie org.gnome.desktop.background picture-uri uri ;;
 budgie-portal) budgie_portal ;;
 lxqt) pcmanfm_desktop lxqt "$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf" ;;
