@@ -341,9 +341,14 @@ _shell_pcmanfm() {
   xsession_spawn openbox --sm-disable >"$(shell_log)" 2>&1
   xsession_wait_until 30 xsession_wm_ready || { _shell_failed "no window manager"; return 1; }
   if [ "$3" = pcmanfm ]; then
-    # Its desktop's icons off: the trash's would cover the background.
+    # Its desktop's icons off, on each monitor's desktop (each has its own
+    # settings): the trash's would cover the background.
     mkdir -p "$XDG_CONFIG_HOME/pcmanfm/default"
-    printf '[*]\nshow_trash=0\nshow_documents=0\nshow_mounts=0\n' >"$XDG_CONFIG_HOME/pcmanfm/default/desktop-items-0.conf"
+    local monitor
+    for monitor in 0 1; do
+      printf '[*]\nshow_trash=0\nshow_documents=0\nshow_mounts=0\n' \
+        >"$XDG_CONFIG_HOME/pcmanfm/default/desktop-items-$monitor.conf"
+    done
   fi
   _shell_drawer=("${@:3}")
   _shell_drawer_ready="_shell_desktop_window $3"

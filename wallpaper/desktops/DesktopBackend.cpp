@@ -30,3 +30,14 @@ QList<PictureRequest> PicturePerMonitor(const TWallpaperJob &job, const std::fun
     }
     return requests;
 }
+
+QList<PictureRequest> SpannedPicture(const TWallpaperJob &job,
+                                     const std::function<std::optional<ScreenLayout>()> &measure,
+                                     const std::function<QSize()> &measurePrimary)
+{
+    const std::optional<ScreenLayout> layout = job.SizeChosen ? std::nullopt : measure();
+    if (!layout || layout->Monitors.size() == 1)
+        return OnePicture(job, [&layout, &measurePrimary] { return layout ? layout->primarySize() : measurePrimary(); });
+    const ScreenLayout span = ScreenLayout::OfMonitors(layout->Monitors, layout->Primary);
+    return {PictureRequest{span.Root, {}, span}};
+}

@@ -102,3 +102,12 @@ QList<PictureRequest> OnePicture(const TWallpaperJob &job, const std::function<Q
 // each monitor its own at its size, for the desktop's name of it, the
 // primary one's first.
 QList<PictureRequest> PicturePerMonitor(const TWallpaperJob &job, const std::function<ScreenLayout()> &measure);
+
+// One picture over the monitors' bounding box, as a desktop that spans one
+// picture spans it, each monitor's area painted at that monitor's own size,
+// when `measure` finds several monitors and the user did not choose the
+// size; otherwise the one picture OnePicture gives, at the primary monitor's
+// size that `measure` found, else as `measurePrimary` does.
+QList<PictureRequest> SpannedPicture(const TWallpaperJob &job,
+                                     const std::function<std::optional<ScreenLayout>()> &measure,
+                                     const std::function<QSize()> &measurePrimary);

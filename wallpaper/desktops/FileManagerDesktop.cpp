@@ -81,7 +81,10 @@ Presence FileManagerDesktop::presence()
 
 QList<PictureRequest> FileManagerDesktop::picturesWanted(const TWallpaperJob &job)
 {
-    return OnePicture(job, [this] { return m_session.primarySize(); });
+    const auto primarySize = [this] { return m_session.primarySize(); };
+    if (!stored().Spanned)
+        return OnePicture(job, primarySize);
+    return SpannedPicture(job, [this] { return m_session.layout(); }, primarySize);
 }
 
 QString FileManagerDesktop::settingsFile() const
@@ -98,8 +101,9 @@ FileManagerWallpaper FileManagerDesktop::stored() const
 {
     // The user's own settings, else the profile's as installed.
     const QString file = QStandardPaths::locate(QStandardPaths::GenericConfigLocation, settingsFile());
+    // None yet: what the file manager does without settings.
     if (file.isEmpty())
-        return {};
+        return parse({});
     const std::optional<QByteArray> contents = ReadPeerFile(file, MaxSettingsBytes);
     if (!contents)
         throw EWallpaperError(WallpaperTexts::tr("%1 cannot be read as the settings of %2 (not a regular file of at "

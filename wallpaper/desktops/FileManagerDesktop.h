@@ -12,6 +12,9 @@
 struct FileManagerWallpaper {
     QString File;
     QString Mode;
+    // Whether its fill mode covers all monitors together, as one, rather
+    // than each monitor on its own.
+    bool Spanned = false;
 };
 
 // How one file manager draws the desktop: pcmanfm-qt's (LXQt) or pcmanfm's
@@ -26,8 +29,9 @@ struct FileManagerTraits {
     QString WindowClass;
     // Its settings under the configuration folders, %1 the profile.
     QString SettingsFile;
-    // Its mode that fills every monitor: the picture has the screen's size,
-    // so it is shown pixel for pixel.
+    // Its mode that fills the desktop: the picture has the size of what it
+    // fills (a monitor, or all of them when spanned), so it is shown pixel
+    // for pixel.
     QString FillMode;
     // Whether it writes its settings a moment after it shows the picture,
     // rather than before it answers.
@@ -65,8 +69,8 @@ protected:
     const QString &profile() const { return m_profile; }
 
 private:
-    // The file manager's settings as it keeps them now; empty when there
-    // are none yet.
+    // The file manager's settings as it keeps them now, naming no picture
+    // when there are none yet.
     FileManagerWallpaper stored() const;
     // Under the configuration folders, and where the user's own is.
     QString settingsFile() const;

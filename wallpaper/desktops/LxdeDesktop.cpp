@@ -9,8 +9,9 @@
 
 namespace {
 
-// The first monitor's settings, which name the picture of every monitor
-// while wallpaper_common is set, as --set-wallpaper sets it.
+// The first monitor's settings: pcmanfm has a desktop window and settings
+// for each monitor, and its command reaches the first monitor's alone (its
+// mode `screen`, which would span one picture, spans nothing on the others).
 const FileManagerTraits LxdeTraits{QT_TRANSLATE_NOOP("WallpaperTexts", "LXDE's pcmanfm"),
                                    {QStringLiteral("LXDE")},
                                    QStringLiteral("pcmanfm"),

@@ -56,6 +56,10 @@ FileManagerWallpaper ParseLxqtSettings(const QByteArray &contents)
         throw EWallpaperError(WallpaperTexts::tr("pcmanfm-qt's settings cannot be copied to %1 to be read: %2")
                                   .arg(copy.fileName(), copy.errorString()));
     const QSettings settings(copy.fileName(), QSettings::IniFormat);
+    // Its one desktop window covers every monitor, the picture stretched
+    // over all of them, unless each monitor keeps its own (which only its
+    // preferences dialog sets); then each gets the picture stretched to it.
     return FileManagerWallpaper{settings.value(QStringLiteral("Desktop/Wallpaper")).toString(),
-                                settings.value(QStringLiteral("Desktop/WallpaperMode")).toString()};
+                                settings.value(QStringLiteral("Desktop/WallpaperMode")).toString(),
+                                !settings.value(QStringLiteral("Desktop/PerScreenWallpaper")).toBool()};
 }

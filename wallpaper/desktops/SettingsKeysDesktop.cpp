@@ -209,17 +209,11 @@ public:
         return Presence::running();
     }
 
-    // One picture that the desktop zooms over each monitor when there is one
-    // monitor or the user chose the size; otherwise one spanned over the
-    // monitors' bounding box, as the desktop spans it, each monitor's area
-    // at that monitor's own size.
+    // The desktop zooms one picture over each monitor, or spans it over all.
     QList<PictureRequest> picturesWanted(const TWallpaperJob &job) override
     {
-        const std::optional<ScreenLayout> layout = job.SizeChosen ? std::nullopt : m_session.layout();
-        if (!layout || layout->Monitors.size() == 1)
-            return OnePicture(job, [this, &layout] { return layout ? layout->primarySize() : m_session.primarySize(); });
-        const ScreenLayout span = ScreenLayout::OfMonitors(layout->Monitors, layout->Primary);
-        return {PictureRequest{span.Root, {}, span}};
+        return SpannedPicture(
+            job, [this] { return m_session.layout(); }, [this] { return m_session.primarySize(); });
     }
 
     ShownBackground shown() override

@@ -55,14 +55,18 @@ outputs=1
 # The set's own options: on Wayland outside sway the size is given.
 size_option=()
 
+# Areas of the screen that no monitor shows, "LEFT,TOP RIGHT,BOTTOM" each.
+off_monitors=()
 # blank PNG OUT: PNG with the panels' rows painted black, one output wide
-# pictures side by side when there are several.
+# pictures side by side when there are several, and the areas no monitor
+# shows.
 blank() {
-  local rows draw=()
+  local rows area draw=()
   for rows in "${SHELL_PANEL_ROWS[@]}"; do
     read -r first last <<<"$rows"
     draw+=(-draw "rectangle 0,$first $((width * outputs - 1)),$last")
   done
+  for area in "${off_monitors[@]}"; do draw+=(-draw "rectangle $area"); done
   convert "$1" -fill black "${draw[@]}" "$2"
 }
 # screen_mismatch: what differs between the last picture of the screen and
@@ -415,18 +419,22 @@ budgie_portal() {
 
 # --- LXQt and LXDE: the file manager's desktop, which keeps the picture's
 # name in its own settings and shows it again after it restarts.
+# file_names_background FILE: the settings FILE names the background's file.
+file_names_background() {
+  grep -qF "$(background_file)" "$1" || fail "$1 does not name the background's file"
+}
 pcmanfm_desktop() {
   local desktop=$1 config=$2
   shell_start "$desktop" || fail "the shell did not start"
   set_from_cli
   screen_shows --settings "$settings"
-  grep -qF "$(background_file)" "$config" || fail "$config does not name the background's file"
+  file_names_background "$config"
   step "the file manager restarted"
   shell_restart_drawer || fail "the file manager did not start again"
   screen_shows --settings "$settings"
   set_from_menu
   screen_shows_program_picture
-  grep -qF "$(background_file)" "$config" || fail "$config does not name the background's file"
+  file_names_background "$config"
 }
 
 # pcmanfm's command reaching no running pcmanfm (it looks for it in the
@@ -453,6 +461,54 @@ lxde_unreachable() {
   done
   [ "$(background_file)" = "$before" ] || fail "the earlier picture's file is gone"
   screen_shows --settings "$settings"
+}
+
+# --- LXQt and LXDE with two monitors of different sizes.
+pcmanfm_qt_settings="$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf"
+pcmanfm_settings="$XDG_CONFIG_HOME/pcmanfm/default/desktop-items"
+# pcmanfm-qt's one desktop window over both monitors stretches the spanned
+# picture over them: each monitor shows its own area, at its own size, also
+# once the file manager has started again.
+lxqt_monitors() {
+  monitors_show lxqt
+  file_names_background "$pcmanfm_qt_settings"
+  step "the file manager restarted"
+  shell_restart_drawer || fail "the file manager did not start again"
+  screen_shows_picture "$work/expected-span.png"
+  step "a picture for each monitor: each is given the primary monitor's, the primary one shows it at its size"
+  shell_end_drawer
+  sed -i 's/^PerScreenWallpaper=.*/PerScreenWallpaper=true/' "$pcmanfm_qt_settings"
+  grep -qx PerScreenWallpaper=true "$pcmanfm_qt_settings" || fail "$pcmanfm_qt_settings has no PerScreenWallpaper"
+  shell_start_drawer || fail "the file manager did not start again"
+  set_from_cli --kind 4
+  # The second monitor shows it stretched to its own size, as pcmanfm-qt
+  # scales it.
+  off_monitors=("${MONITORS_PRIMARY%x*},0 $((width - 1)),$((height - 1))")
+  "$render" --settings "$settings" --kind 4 --size "$MONITORS_PRIMARY" "$work/primary.png"
+  convert -size "$MONITORS_ROOT" xc:black "$work/primary.png" -composite "$work/expected-primary.png"
+  screen_shows_picture "$work/expected-primary.png"
+  file_names_background "$pcmanfm_qt_settings"
+}
+# pcmanfm has a desktop of its own on each monitor, with its own settings,
+# and its command reaches the first one's: the primary monitor shows its
+# picture at its size, the second keeps the picture its own settings name.
+lxde_monitors() {
+  shell_start lxde "$MONITORS_PRIMARY,$MONITORS_SECOND" || fail "the shell did not start"
+  width=${MONITORS_ROOT%x*} height=${MONITORS_ROOT#*x}
+  # Below the second monitor, pcmanfm leaves the root window's background.
+  off_monitors=("${MONITORS_PRIMARY%x*},${MONITORS_SECOND#*x} $((width - 1)),$((height - 1))")
+  step "the second monitor's own picture"
+  local own="$work/second-own.png"
+  "$render" --top clLime --bottom clNavy --kind 5 --size "$MONITORS_SECOND" "$own"
+  shell_end_drawer
+  printf 'wallpaper=%s\nwallpaper_mode=stretch\n' "$own" >>"$pcmanfm_settings-1.conf"
+  shell_start_drawer || fail "the file manager did not start again"
+  set_from_cli
+  "$render" --settings "$settings" --size "$MONITORS_PRIMARY" "$work/primary.png"
+  convert -size "$MONITORS_ROOT" xc:black "$work/primary.png" -geometry "+${MONITORS_AREAS[0]#*+}" -composite \
+    "$own" -geometry "+${MONITORS_AREAS[1]#*+}" -composite "$work/expected-monitors.png"
+  screen_shows_picture "$work/expected-monitors.png"
+  file_names_background "$pcmanfm_settings-0.conf"
 }
 
 # The image locked by a kiosk entry (Image[$i]) in the shell's settings: an
@@ -515,6 +571,8 @@ budgie-portal) budgie_portal ;;
 lxqt) pcmanfm_desktop lxqt "$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf" ;;
 lxde) pcmanfm_desktop lxde "$XDG_CONFIG_HOME/pcmanfm/default/desktop-items-0.conf" ;;
 lxde-unreachable) lxde_unreachable ;;
+lxqt-monitors) lxqt_monitors ;;
+lxde-monitors) lxde_monitors ;;
 *) fail "no case named $case" ;;
 esac
 echo "PASS"

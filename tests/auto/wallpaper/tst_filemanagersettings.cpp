@@ -14,6 +14,8 @@ private slots:
     void profileFromCommandLine();
     void namedPicture_data();
     void namedPicture();
+    void spansMonitors_data();
+    void spansMonitors();
 };
 
 void TestFileManagerSettings::profileFromCommandLine_data()
@@ -82,6 +84,33 @@ void TestFileManagerSettings::namedPicture()
     const FileManagerWallpaper read = parse(contents);
     QCOMPARE(read.File, file);
     QCOMPARE(read.Mode, mode);
+}
+
+// pcmanfm-qt stretches one picture over all monitors unless told to keep
+// one for each; pcmanfm keeps one for each.
+void TestFileManagerSettings::spansMonitors_data()
+{
+    QTest::addColumn<Parser>("parse");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<bool>("spanned");
+    const Parser lxqt = &ParseLxqtSettings;
+    QTest::newRow("pcmanfm-qt: as it writes it") << lxqt
+        << QByteArray("[Desktop]\nPerScreenWallpaper=false\nWallpaper=/w.png\nWallpaperMode=stretch\n") << true;
+    QTest::newRow("pcmanfm-qt: a picture for each monitor") << lxqt
+        << QByteArray("[Desktop]\nPerScreenWallpaper=true\nWallpaper=/w.png\n") << false;
+    QTest::newRow("pcmanfm-qt: as installed, no such key") << lxqt << QByteArray("[Desktop]\nWallpaper=/w.png\n")
+                                                           << true;
+    QTest::newRow("pcmanfm-qt: no settings yet") << lxqt << QByteArray() << true;
+    QTest::newRow("pcmanfm: a window for each monitor") << Parser(&ParseLxdeSettings)
+        << QByteArray("[*]\nwallpaper_mode=screen\nwallpaper=/w.png\n") << false;
+}
+
+void TestFileManagerSettings::spansMonitors()
+{
+    QFETCH(Parser, parse);
+    QFETCH(QByteArray, contents);
+    QFETCH(bool, spanned);
+    QCOMPARE(parse(contents).Spanned, spanned);
 }
 
 QTEST_GUILESS_MAIN(TestFileManagerSettings)

@@ -2,13 +2,16 @@
 
 #include <QTest>
 
-// The pictures a desktop that keeps one per monitor asks for.
+// The pictures a desktop that keeps one per monitor asks for, and one that
+// spans one picture over them.
 class TestMonitorPictures : public QObject {
     Q_OBJECT
 
 private slots:
     void onePerMonitorUnlessOneWillDo_data();
     void onePerMonitorUnlessOneWillDo();
+    void spannedUnlessOneWillDo_data();
+    void spannedUnlessOneWillDo();
 };
 
 namespace {
@@ -31,6 +34,17 @@ QStringList described(const QList<PictureRequest> &requests)
                      .arg(request.Span ? QStringLiteral(" spanned") : QString());
     }
     return shown;
+}
+
+// A job at the size the user chose, if any, measured by the caller as
+// callerPrimary, if at all.
+TWallpaperJob jobOf(std::optional<QSize> chosenSize, std::optional<QSize> callerPrimary)
+{
+    TWallpaperJob job;
+    job.SizeChosen = chosenSize.has_value();
+    job.Picture.Size = chosenSize.value_or(QSize(640, 480));
+    job.PrimaryScreen = callerPrimary;
+    return job;
 }
 
 } // namespace
@@ -67,11 +81,46 @@ void TestMonitorPictures::onePerMonitorUnlessOneWillDo()
     QFETCH(std::optional<QSize>, callerPrimary);
     QFETCH(QStringList, expected);
 
-    TWallpaperJob job;
-    job.SizeChosen = chosenSize.has_value();
-    job.Picture.Size = chosenSize.value_or(QSize(640, 480));
-    job.PrimaryScreen = callerPrimary;
-    QCOMPARE(described(PicturePerMonitor(job, [&layout] { return layout; })), expected);
+    QCOMPARE(described(PicturePerMonitor(jobOf(chosenSize, callerPrimary), [&layout] { return layout; })), expected);
+}
+
+void TestMonitorPictures::spannedUnlessOneWillDo_data()
+{
+    QTest::addColumn<std::optional<ScreenLayout>>("layout");
+    QTest::addColumn<std::optional<QSize>>("chosenSize");
+    QTest::addColumn<std::optional<QSize>>("callerPrimary");
+    QTest::addColumn<QStringList>("expected");
+
+    const ScreenMonitor wide{QStringLiteral("DP-1"), QRect(0, 0, 1920, 1080)};
+    const ScreenMonitor square{QStringLiteral("HDMI-1"), QRect(1920, 0, 1280, 1024)};
+    const std::optional<QSize> none;
+
+    QTest::newRow("one monitor: one picture at its size, as before")
+        << std::optional(layoutOf({wide}, 0)) << none << none << QStringList{"*=1920x1080"};
+    QTest::newRow("one monitor: the caller's primary size, as before")
+        << std::optional(layoutOf({wide}, 0)) << none << std::optional(QSize(1280, 800)) << QStringList{"*=1280x800"};
+    QTest::newRow("two monitors: their bounding box, spanned")
+        << std::optional(layoutOf({square, wide}, 1)) << none << none << QStringList{"*=3200x1080 spanned"};
+    QTest::newRow("two monitors, one above the other, apart: their bounding box")
+        << std::optional(layoutOf({wide, ScreenMonitor{square.Name, QRect(100, 1200, 1280, 1024)}}, 0)) << none
+        << none << QStringList{"*=1920x2224 spanned"};
+    QTest::newRow("two monitors, the size chosen: one picture for all")
+        << std::optional(layoutOf({square, wide}, 1)) << std::optional(QSize(800, 600)) << none
+        << QStringList{"*=800x600"};
+    QTest::newRow("no monitors known: the primary screen's size")
+        << std::optional<ScreenLayout>() << none << none << QStringList{"*=1366x768"};
+}
+
+void TestMonitorPictures::spannedUnlessOneWillDo()
+{
+    QFETCH(std::optional<ScreenLayout>, layout);
+    QFETCH(std::optional<QSize>, chosenSize);
+    QFETCH(std::optional<QSize>, callerPrimary);
+    QFETCH(QStringList, expected);
+
+    const auto primary = [] { return QSize(1366, 768); };
+    QCOMPARE(described(SpannedPicture(jobOf(chosenSize, callerPrimary), [&layout] { return layout; }, primary)),
+             expected);
 }
 
 QTEST_GUILESS_MAIN(TestMonitorPictures)
