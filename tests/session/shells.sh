@@ -11,8 +11,8 @@
 #                            lxde) on a screen of WxH (default
 #                            1280x800), or on monitors of those sizes left
 #                            to right (X11: Xorg's dummy outputs, laid out
-#                            again by GNOME Shell's and Cinnamon's display
-#                            configuration;
+#                            again by GNOME Shell's, Cinnamon's and
+#                            budgie-wm's display configuration;
 #                            GNOME on Wayland: virtual monitors; Plasma on
 #                            Wayland: KWin's outputs as windows on an X
 #                            screen, each as large as its window; the panel
@@ -328,6 +328,9 @@ _shell_budgie() {
   xsession_spawn budgie-desktop >"$(shell_log)" 2>&1
   _shell_budgie_ready() { shell_on_bus org.gnome.SessionManager && xsession_wm_ready && _shell_window_shown budgie-panel; }
   xsession_wait_until 90 _shell_budgie_ready || { _shell_failed "no budgie-wm in gnome-session"; return 1; }
+  if [[ "$1" == *,* ]]; then
+    "${SHELL_DRIVER[@]}" gnome-monitors ${1//,/ } || { _shell_failed "the monitors were not laid out"; return 1; }
+  fi
   # The panel along the bottom, and its shadow.
   SHELL_PANEL_ROWS=("$(($(_shell_height "$1") - 41)) $(($(_shell_height "$1") - 1))")
 }

@@ -568,6 +568,7 @@ mate-caja) gsettings_desktop mate-caja org.mate.background picture-filename path
 mate-monitors) keys_monitors mate org.mate.background picture-filename path ;;
 budgie) no_portal; gsettings_desktop budgie org.gnome.desktop.background picture-uri uri ;;
 budgie-portal) budgie_portal ;;
+budgie-monitors) no_portal; keys_monitors budgie org.gnome.desktop.background picture-uri uri ;;
 lxqt) pcmanfm_desktop lxqt "$XDG_CONFIG_HOME/pcmanfm-qt/lxqt/settings.conf" ;;
 lxde) pcmanfm_desktop lxde "$XDG_CONFIG_HOME/pcmanfm/default/desktop-items-0.conf" ;;
 lxde-unreachable) lxde_unreachable ;;
