@@ -121,14 +121,19 @@ TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, c
         }
         pictures << HandedPicture{request, backend.takesPixels() ? QString() : files.back()->path(), rows};
     }
-    const ShownBackground before = backend.shown();
-    try {
-        if (!backend.handOver(pictures, job))
-            return TWallpaperResult::Cancelled;
+    if (backend.takesPixels()) {
+        // Nothing is shown before its file is kept: a file that fails leaves
+        // the desktop as it was.
+        backend.readyPixels(pictures);
         for (qsizetype i = 0; i < qsizetype(saving.size()); ++i) {
             files.push_back(saving[std::size_t(i)].get());
             pictures[i].File = files.back()->path();
         }
+    }
+    const ShownBackground before = backend.shown();
+    try {
+        if (!backend.handOver(pictures, job))
+            return TWallpaperResult::Cancelled;
         backend.confirm(pictures);
     } catch (const EWallpaperError &error) {
         putBack(backend, before, files, namedElsewhere, error);
