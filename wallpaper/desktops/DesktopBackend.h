@@ -44,9 +44,10 @@ struct PictureRequest {
 // A picture saved for a request, as handed to the desktop.
 struct HandedPicture {
     PictureRequest Request;
+    // Empty while it is written (readyPixels).
     QString File;
-    // The picture's rows afresh, for a desktop that takes pixels rather
-    // than a file.
+    // The picture's rows afresh: for its file, and for a desktop that takes
+    // pixels rather than a file.
     std::function<RowSource()> Rows;
 };
 
