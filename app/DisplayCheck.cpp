@@ -2,8 +2,15 @@
 
 #include <QCoreApplication>
 
-#include <wayland-client-core.h>
+#include <QFile>
+
 #include <xcb/xcb.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -35,16 +42,29 @@ bool xServerAnswers()
     return answers;
 }
 
+// The compositor's socket where the Wayland client library looks for it:
+// WAYLAND_DISPLAY itself when it is a path, else that name in
+// XDG_RUNTIME_DIR. A connection that is accepted is all it takes: the
+// library would send nothing more to connect. Asked directly, so that the
+// program starts without the library on X11.
 bool compositorAnswers()
 {
-    // Without a runtime folder a relative name has nowhere to be, and the
-    // library would print its own complaint.
-    if (!qEnvironmentVariable("WAYLAND_DISPLAY").startsWith(u'/') && qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    const QString named = qEnvironmentVariable("WAYLAND_DISPLAY");
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!named.startsWith(u'/') && runtimeDir.isEmpty())
         return false;
-    wl_display *display = wl_display_connect(nullptr);
-    if (display)
-        wl_display_disconnect(display);
-    return display != nullptr;
+    const QByteArray path = QFile::encodeName(named.startsWith(u'/') ? named : runtimeDir + u'/' + named);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    const bool accepted = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    close(socket);
+    return accepted;
 }
 
 } // namespace

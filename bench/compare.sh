@@ -32,7 +32,7 @@ magick=/usr/bin/convert
 python=/usr/bin/python3
 
 # Tools only this comparison needs.
-bash tools/install-packages.sh hyperfine imagemagick time python3-pil hsetroot xvfb
+bash tools/install-packages.sh hyperfine imagemagick time python3-pil hsetroot xvfb xfwm4 xfdesktop4 xfconf x11-utils dbus-daemon
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVEL_BUILD_BENCH=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target corvel-render corvel-wallpaper corvel-bmp-floor corvel-empty-core
@@ -101,11 +101,40 @@ hyperfine -N --warmup 5 --runs $((runs * 5)) --style basic --export-csv "$out/st
     >>"$out/hyperfine.log"
 )
 
+# A desktop that reads the file: Xfce's xfconfd, xfwm4 and xfdesktop on an X
+# server of their own at 3840x2160, with a session bus of their own. The set
+# ends once xfconf reads back every background's new file; against it,
+# corvel-render writing the same PNG alone.
+(
+  source tests/session/drive.sh
+  trap xsession_stop EXIT
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR SWAYSOCK SESSION_MANAGER
+  export HOME=$out/xfce XDG_CONFIG_HOME=$out/xfce/.config XDG_DATA_HOME=$out/xfce/.local/share
+  export XDG_CACHE_HOME=$out/xfce/.cache XDG_CURRENT_DESKTOP=XFCE
+  mkdir -p "$XDG_CONFIG_HOME"
+  xsession_start_screen 3840x2160
+  xsession_start_bus /usr/share/dbus-1/services
+  xsession_spawn xfwm4 >"$out/xfwm4.log" 2>&1
+  xsession_wait_until 30 xsession_wm_ready
+  xsession_spawn xfdesktop >"$out/xfdesktop.log" 2>&1
+  xfdesktop_ready() {
+    xprop -root XFCE_DESKTOP_WINDOW 2>/dev/null | grep -q 'window id' \
+      && xfconf-query -c xfce4-desktop -l 2>/dev/null | grep -q '/last-image$'
+  }
+  xsession_wait_until 60 xfdesktop_ready
+  background=(--top clNavy --bottom clYellow --kind 0)
+  hyperfine -N --warmup 2 --runs "$runs" --style basic --export-csv "$out/desktop.csv" \
+    -n "Xfce set plain ramp" "$render --set-wallpaper ${background[*]}" \
+    -n "its PNG plain ramp" "$render ${background[*]} --size 3840x2160 $out/xfce.png" \
+    >>"$out/hyperfine.log"
+)
+
 echo
 echo "Medians of $runs runs (ms); ratios within this run only. CPU: user + system time, a mean."
 awk -F, '
   FNR == 1 { next }
   FILENAME ~ /startup/ { start[$1] = $4 * 1000; startCpu[$1] = ($5 + $6) * 1000; next }
+  FILENAME ~ /desktop/ { desktop[$1] = $4 * 1000; desktopCpu[$1] = ($5 + $6) * 1000; next }
   FILENAME ~ /background/ {
     backgroundName[++backgrounds] = $1; background[$1] = $4 * 1000; backgroundCpu[$1] = ($5 + $6) * 1000; next
   }
@@ -151,6 +180,13 @@ awk -F, '
     }
 
     print ""
+    print "A desktop that reads the file at 3840x2160 (Xfce: xfconfd, xfwm4, xfdesktop):"
+    for (name in desktop) {
+      ratio = name ~ /^its PNG/ ? "" : sprintf("%6.2f x its PNG", desktop[name] / desktop["its PNG plain ramp"])
+      printf "  %-35s %10.1f %9.1f  %s\n", name, desktop[name], desktopCpu[name], ratio
+    }
+
+    print ""
     print "Targets (3840x2160 and 7680x4320):"
     for (i = 1; i <= count; i++) {
       s = order[i]
@@ -178,11 +214,13 @@ awk -F, '
     h = background["hsetroot plain ramp"]
     printf "  %s  root window background: plain ramp %.2f x hsetroot (at most 1.0), dithered OKLab %.2f x (at most 1.5)\n",
            s, background["corvel-render plain ramp"] / h, background["corvel-render dithered OKLab"] / h
+    printf "  %s  Xfce background set: %.2f x writing its PNG (at most 1.2)\n", s,
+           desktop["Xfce set plain ramp"] / desktop["its PNG plain ramp"]
     s = "7680x4320"; p = median[s, "kind 0 PNG"]
     printf "  %s  PNG: ImageMagick takes %.1f x as long, Pillow %.1f x (both above 1)\n", s,
            median[s, "ImageMagick PNG"] / p, median[s, "Pillow PNG"] / p
     printf "  start-up: %.2f x the empty Qt Core program (at most 1.2)\n", v / e
-  }' "$out/times.csv" "$out/startup.csv" "$out/background.csv"
+  }' "$out/times.csv" "$out/startup.csv" "$out/background.csv" "$out/desktop.csv"
 
 echo
 echo "Peak memory at 7680x4320 (/usr/bin/time -v, maximum resident set size; PNG below 64 MiB):"

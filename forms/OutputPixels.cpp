@@ -1,6 +1,6 @@
 #include "forms/OutputPixels.h"
 
-#include "screens/WaylandOutput.h"
+#include "module/WallpaperModule.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -12,12 +12,15 @@
 namespace {
 
 // The real pixels of screen's Wayland output: the one named as Qt names the
-// screen, or the only one; nothing off Wayland or when none matches.
+// screen, or the only one; nothing off Wayland or when none matches. The
+// compositor is asked through the background's module, which has the
+// Wayland client library. Fails with EWallpaperError when it cannot be
+// loaded.
 std::optional<QSize> outputPixels(const QScreen &screen)
 {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return std::nullopt;
-    const std::vector<WaylandOutput> outputs = WaylandOutputs();
+    const std::vector<WaylandOutput> outputs = WallpaperModule().WaylandOutputs();
     const auto named = std::find_if(outputs.begin(), outputs.end(),
                                     [&screen](const WaylandOutput &output) { return output.Name == screen.name(); });
     const WaylandOutput *output = named != outputs.end() ? &*named : outputs.size() == 1 ? &outputs.front() : nullptr;

@@ -180,14 +180,38 @@ void TForm1::DrawFirstGradient()
     // then: the picture waits for that size (or for ResizeWait, when none
     // comes), so that it is painted once, at the size the window keeps.
     if (size() == DesignClientSize)
-        whenNextResized([this] { DrawGradient(); });
+        whenNextResized([this] { drawFirstPicture(); });
     else
-        DrawGradient();
+        drawFirstPicture();
+}
+
+void TForm1::drawFirstPicture()
+{
+    // The hourglass comes from the cursor theme, which takes longer to read
+    // than the first picture takes to paint: that picture goes without it,
+    // and the hourglass is made once it is on screen. Qt keeps a cursor
+    // once made, and taken back at once it is never seen; a window that
+    // has a cursor of its own by then keeps it.
+    paintGradient();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (testAttribute(Qt::WA_SetCursor))
+                return;
+            SetCursor(*this, TCursor::crHourGlass);
+            SetCursor(*this, TCursor::crDefault);
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::DrawGradient()
 {
     SetCursor(*this, TCursor::crHourGlass);
+    paintGradient();
+}
+
+void TForm1::paintGradient()
+{
     TApplication::ProcessMessages();
     const auto resetCursor = qScopeGuard([this] { SetCursor(*this, TCursor::crDefault); });
     Image1->ClearPicture();
@@ -356,18 +380,6 @@ void TForm1::runWhenResized()
     m_resizeDeadline.stop();
     if (m_onResized)
         Guarded(std::exchange(m_onResized, nullptr));
-}
-
-void TForm1::setVisible(bool visible)
-{
-    QWidget::setVisible(visible);
-    // The hourglass comes from the cursor theme, which takes a while to read;
-    // Qt keeps a cursor once made. Made while the window manager maps the
-    // window, and taken back at once, it costs the first picture nothing.
-    if (visible && m_onExposed) {
-        SetCursor(*this, TCursor::crHourGlass);
-        SetCursor(*this, TCursor::crDefault);
-    }
 }
 
 bool TForm1::event(QEvent *event)

@@ -86,8 +86,6 @@ public:
     static constexpr QPoint DesignPosition{317, 125};
     static constexpr QSize DesignClientSize{378, 348};
 
-    void setVisible(bool visible) override;
-
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -108,6 +106,10 @@ private:
     void showSmoothing();
     // The start-up picture, at the size the window manager gives the window.
     void DrawFirstGradient();
+    void drawFirstPicture();
+    // DrawGradient's picture, under whatever cursor the window has; the
+    // default one when done.
+    void paintGradient();
     // Runs `action` once, after the window is next exposed with the size the
     // window manager gave it.
     void whenNextExposed(std::function<void()> action);

@@ -4,6 +4,6 @@
 
 extern "C" Q_DECL_EXPORT const TWallpaperFunctions *corvel_wallpaper_functions()
 {
-    static constexpr TWallpaperFunctions functions{&SetWallpaper, &PrimaryScreenSize};
+    static constexpr TWallpaperFunctions functions{&SetWallpaper, &PrimaryScreenSize, &WaylandOutputs};
     return &functions;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/WaylandOutput.h"
 #include "wallpaper/Wallpaper.h"
 
 #include <QSize>
@@ -12,6 +13,7 @@
 struct TWallpaperFunctions {
     TWallpaperResult (*SetWallpaper)(const TWallpaperJob &job);
     QSize (*PrimaryScreenSize)();
+    std::vector<WaylandOutput> (*WaylandOutputs)();
 };
 
 extern "C" const TWallpaperFunctions *corvel_wallpaper_functions();

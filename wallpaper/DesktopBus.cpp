@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QMutex>
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -63,19 +66,38 @@ QDBusConnection DesktopBus(QString &whyNot)
 
 QDBusMessage DesktopBusCall(const QDBusConnection &bus, const QDBusMessage &call, QDeadlineTimer deadline)
 {
+    return DesktopBusCalls(bus, {call}, deadline).first();
+}
+
+QList<QDBusMessage> DesktopBusCalls(const QDBusConnection &bus, const QList<QDBusMessage> &calls,
+                                    QDeadlineTimer deadline)
+{
     const qint64 remaining = deadline.remainingTime();
-    if (remaining == 0)
-        return call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(PeerWaitEnd::Late, call.service()));
+    QList<QDBusMessage> replies;
+    if (remaining == 0) {
+        for (const QDBusMessage &call : calls)
+            replies << call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(PeerWaitEnd::Late, call.service()));
+        return replies;
+    }
     // Qt's own limit comes a moment after ours, so that a late answer is
     // told in this module's words.
-    QDBusPendingCallWatcher watcher(
-        bus.asyncCall(call, int(std::min<qint64>(remaining + QtLimitAfterOursMs, INT_MAX))));
+    const int qtLimit = int(std::min<qint64>(remaining + QtLimitAfterOursMs, INT_MAX));
+    std::vector<std::unique_ptr<QDBusPendingCallWatcher>> watchers;
     PeerWait wait(deadline);
-    wait.wakeOn(&watcher, &QDBusPendingCallWatcher::finished);
-    const PeerWaitEnd end = wait.until([&watcher] { return watcher.isFinished(); });
-    if (end == PeerWaitEnd::Done)
-        return watcher.reply();
-    return call.createErrorReply(QDBusError::Timeout, PeerWaitFailure(end, call.service()));
+    for (const QDBusMessage &call : calls) {
+        watchers.push_back(std::make_unique<QDBusPendingCallWatcher>(bus.asyncCall(call, qtLimit)));
+        wait.wakeOn(watchers.back().get(), &QDBusPendingCallWatcher::finished);
+    }
+    const PeerWaitEnd end = wait.until([&watchers] {
+        return std::all_of(watchers.begin(), watchers.end(), [](const auto &watcher) { return watcher->isFinished(); });
+    });
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        const QDBusPendingCallWatcher &watcher = *watchers[std::size_t(i)];
+        replies << (end == PeerWaitEnd::Done || watcher.isFinished()
+                        ? watcher.reply()
+                        : calls[i].createErrorReply(QDBusError::Timeout, PeerWaitFailure(end, calls[i].service())));
+    }
+    return replies;
 }
 
 bool NameIsOwned(const QDBusConnection &bus, const QString &name)

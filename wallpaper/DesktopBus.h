@@ -20,6 +20,12 @@ QDBusConnection DesktopBus(QString &whyNot);
 QDBusMessage DesktopBusCall(const QDBusConnection &bus, const QDBusMessage &call,
                             QDeadlineTimer deadline = PeerExchange::Deadline());
 
+// Sends every call at once and waits for all their replies until
+// `deadline`: the replies in the calls' order, each as DesktopBusCall gives
+// it. The bus delivers the calls in their order.
+QList<QDBusMessage> DesktopBusCalls(const QDBusConnection &bus, const QList<QDBusMessage> &calls,
+                                    QDeadlineTimer deadline = PeerExchange::Deadline());
+
 // Whether a program owns `name` on bus now (a service that the bus could
 // start does not count: only what runs confirms a desktop).
 bool NameIsOwned(const QDBusConnection &bus, const QString &name);

@@ -108,27 +108,28 @@ void putBack(DesktopBackend &backend, const ShownBackground &before, Files &file
 // back that it took them.
 TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, const QStringList &namedElsewhere)
 {
-    Files files;
-    std::vector<std::future<std::unique_ptr<WallpaperFile>>> saving;
     QList<HandedPicture> pictures;
-    for (const PictureRequest &request : backend.picturesWanted(job)) {
-        const auto rows = [&job, request] { return requestedRows(job, request); };
-        const auto save = [rows, request] { return std::make_unique<WallpaperFile>(request.Size, rows()); };
-        if (backend.takesPixels()) {
-            saving.push_back(std::async(std::launch::async, save));
-        } else {
-            files.push_back(save());
-        }
-        pictures << HandedPicture{request, backend.takesPixels() ? QString() : files.back()->path(), rows};
-    }
+    for (const PictureRequest &request : backend.picturesWanted(job))
+        pictures << HandedPicture{request, QString(), [&job, request] { return requestedRows(job, request); }};
+    // The files are written, one after the other, while the desktop readies
+    // the pixels it takes and its state is read.
+    std::future<Files> saving = std::async(std::launch::async, [&pictures] {
+        Files saved;
+        for (const HandedPicture &picture : pictures)
+            saved.push_back(std::make_unique<WallpaperFile>(picture.Request.Size, picture.Rows()));
+        return saved;
+    });
+    // Nothing is shown before its file is kept: a file that fails leaves the
+    // desktop as it was.
+    if (backend.takesPixels())
+        backend.readyPixels(pictures);
     const ShownBackground before = backend.shown();
+    Files files = saving.get();
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        pictures[i].File = files[std::size_t(i)]->path();
     try {
         if (!backend.handOver(pictures, job))
             return TWallpaperResult::Cancelled;
-        for (qsizetype i = 0; i < qsizetype(saving.size()); ++i) {
-            files.push_back(saving[std::size_t(i)].get());
-            pictures[i].File = files.back()->path();
-        }
         backend.confirm(pictures);
     } catch (const EWallpaperError &error) {
         putBack(backend, before, files, namedElsewhere, error);

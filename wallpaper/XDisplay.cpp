@@ -263,29 +263,45 @@ XPixelFormat XDisplay::rootFormat() const
     return format;
 }
 
-void XDisplay::setRootPicture(const RowSource &rows)
+XDisplay::RootPicture::RootPicture(xcb_connection_t *keeper, quint32 pixmap)
+    : m_keeper(keeper), m_pixmap(pixmap)
+{
+}
+
+XDisplay::RootPicture::RootPicture(RootPicture &&other) noexcept
+    : m_keeper(std::exchange(other.m_keeper, nullptr)), m_pixmap(other.m_pixmap)
+{
+}
+
+XDisplay::RootPicture::~RootPicture()
+{
+    if (m_keeper)
+        xcb_disconnect(m_keeper);
+}
+
+XDisplay::RootPicture XDisplay::uploadRootPicture(const RowSource &rows) const
 {
     const xcb_window_t root = m_screen->root;
     const int width = m_screen->width_in_pixels;
     const int height = m_screen->height_in_pixels;
     const XPixelFormat format = rootFormat();
 
-    // The pixmap is made on a connection of its own, its keeper, which ends
-    // with this call. While it is open it selects events on the root window
+    // While the keeper is open it selects events on the root window
     // (owner-grab-button alone, which sends it none): the server drops that
     // selection with the connection, so another set can tell a keeper that
     // is still connected from one that has closed (closedKeeper).
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> keeper(connect(nullptr), xcb_disconnect);
-    xcb_connection_t *c = keeper.get();
+    RootPicture picture(connect(nullptr), 0);
+    xcb_connection_t *c = picture.m_keeper;
     const quint32 connectedMark = XCB_EVENT_MASK_OWNER_GRAB_BUTTON;
     check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &connectedMark),
           WallpaperTexts::tr("the root window's events"));
 
-    const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    check(c, xcb_create_pixmap_checked(c, m_screen->root_depth, pixmap, root, quint16(width), quint16(height)),
+    picture.m_pixmap = xcb_generate_id(c);
+    check(c, xcb_create_pixmap_checked(c, m_screen->root_depth, picture.m_pixmap, root, quint16(width),
+                                       quint16(height)),
           WallpaperTexts::tr("a %1x%2 picture for the root window").arg(width).arg(height));
     const xcb_gcontext_t gc = xcb_generate_id(c);
-    xcb_create_gc(c, gc, pixmap, 0, nullptr);
+    xcb_create_gc(c, gc, picture.m_pixmap, 0, nullptr);
 
     // The rows go in bands that fit one request (its header is 24 bytes).
     const qsizetype stride = format.stride(width);
@@ -300,14 +316,22 @@ void XDisplay::setRootPicture(const RowSource &rows)
             rows(top + i, row.data());
             format.packRow(row.data(), width, band.data() + i * stride);
         }
-        puts.push_back(xcb_put_image_checked(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, quint16(width),
+        puts.push_back(xcb_put_image_checked(c, XCB_IMAGE_FORMAT_Z_PIXMAP, picture.m_pixmap, gc, quint16(width),
                                              quint16(count), 0, qint16(top), 0, m_screen->root_depth,
                                              quint32(stride * count), reinterpret_cast<const quint8 *>(band.data())));
     }
     xcb_free_gc(c, gc);
     for (const xcb_void_cookie_t cookie : puts)
         check(c, cookie, WallpaperTexts::tr("the picture's rows"));
+    return picture;
+}
 
+void XDisplay::publishRootPicture(RootPicture picture) const
+{
+    const RootPicture keeper = std::move(picture);
+    xcb_connection_t *c = keeper.m_keeper;
+    const xcb_pixmap_t pixmap = keeper.m_pixmap;
+    const xcb_window_t root = m_screen->root;
     const xcb_atom_t rootPixmapId = ::atom(c, "_XROOTPMAP_ID");
     const xcb_atom_t setRootPixmapId = ::atom(c, "ESETROOT_PMAP_ID");
     const xcb_atom_t ownRecordId = ::atom(c, OwnRecordName);

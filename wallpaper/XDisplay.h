@@ -28,15 +28,36 @@ public:
     // (XScreenLayout).
     ScreenLayout layout() const;
 
-    // Makes a pixmap of the root window's size from rows, sets it as the root
-    // window's background and publishes it under _XROOTPMAP_ID and
-    // ESETROOT_PMAP_ID, the convention that root-window setters, terminals
-    // and compositors share, and under a root property of our own. The pixmap
-    // outlives the program, kept by a connection of its own that has closed;
-    // the one it replaces is freed when its keeper is certainly ours and
-    // closed (see keeperToEnd in XDisplay.cpp), never another program's. Sets of any process on the
-    // display go one after the other. Fails with EWallpaperError.
-    void setRootPicture(const RowSource &rows);
+    // A picture on the X server, not shown yet: a pixmap of the root window's
+    // size held by a connection of its own, its keeper. Ended unpublished, it
+    // goes with its keeper and the root window stays as it was.
+    class RootPicture {
+    public:
+        RootPicture(RootPicture &&) noexcept;
+        RootPicture &operator=(RootPicture &&) = delete;
+        ~RootPicture();
+
+    private:
+        friend class XDisplay;
+        RootPicture(xcb_connection_t *keeper, quint32 pixmap);
+
+        xcb_connection_t *m_keeper;
+        quint32 m_pixmap;
+    };
+
+    // Makes the pixmap from rows, the root window left as it is. Fails with
+    // EWallpaperError.
+    RootPicture uploadRootPicture(const RowSource &rows) const;
+
+    // Sets picture as the root window's background and publishes it under
+    // _XROOTPMAP_ID and ESETROOT_PMAP_ID, the convention that root-window
+    // setters, terminals and compositors share, and under a root property of
+    // our own. The pixmap outlives the program, kept by its keeper, which has
+    // closed when this returns; the one it replaces is freed when its keeper
+    // is certainly ours and closed (see keeperToEnd in XDisplay.cpp), never
+    // another program's. Publications of any process on the display go one
+    // after the other. Fails with EWallpaperError.
+    void publishRootPicture(RootPicture picture) const;
 
     // For the other readers of the display (XDesktopWindows).
     xcb_connection_t *connection() const { return m_connection; }

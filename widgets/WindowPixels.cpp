@@ -1,6 +1,6 @@
 #include "widgets/WindowPixels.h"
 
-#include "screens/XScreens.h"
+#include "widgets/XWindowFrames.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>

@@ -44,11 +44,10 @@ struct PictureRequest {
 // A picture saved for a request, as handed to the desktop.
 struct HandedPicture {
     PictureRequest Request;
-    // Empty for a desktop that takes pixels: its file is still being
-    // written while it takes them.
+    // Empty while it is written (readyPixels).
     QString File;
-    // The picture's rows afresh, for a desktop that takes pixels rather
-    // than a file.
+    // The picture's rows afresh: for its file, and for a desktop that takes
+    // pixels rather than a file.
     std::function<RowSource()> Rows;
 };
 
@@ -76,9 +75,13 @@ public:
     // The pictures it shows the job's fill with.
     virtual QList<PictureRequest> picturesWanted(const TWallpaperJob &job) = 0;
     // Whether it takes the pictures' pixels (HandedPicture::Rows) rather
-    // than their files: they are then written while it takes them, so that
-    // the screen does not wait for the disk.
+    // than their files: it readies them (readyPixels) while the files are
+    // written, so that the screen waits for the disk no longer than it must,
+    // and shows them (handOver) only once the files are kept.
     virtual bool takesPixels() const { return false; }
+    // Readies the pictures' pixels to be shown, showing nothing yet; what
+    // is readied and not shown goes with the backend.
+    virtual void readyPixels(const QList<HandedPicture> &) {}
     virtual ShownBackground shown() = 0;
     // Hands the saved pictures over; false when the user cancelled in the
     // desktop's own dialog, which leaves the background as it was.

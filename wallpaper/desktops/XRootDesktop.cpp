@@ -4,6 +4,8 @@
 #include "wallpaper/XDesktopWindows.h"
 #include "wallpaper/desktops/DesktopSession.h"
 
+#include <optional>
+
 namespace {
 
 class XRootDesktop : public DesktopBackend {
@@ -35,9 +37,15 @@ public:
     // The root window names no file: its pixmap holds the pixels.
     ShownBackground shown() override { return ShownBackground{}; }
 
-    bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
+    void readyPixels(const QList<HandedPicture> &pictures) override
     {
-        m_session.display()->setRootPicture(pictures.first().Rows());
+        m_picture.emplace(m_session.display()->uploadRootPicture(pictures.first().Rows()));
+    }
+
+    bool handOver(const QList<HandedPicture> &, const TWallpaperJob &) override
+    {
+        m_session.display()->publishRootPicture(std::move(*m_picture));
+        m_picture.reset();
         return true;
     }
 
@@ -48,6 +56,7 @@ public:
 
 private:
     DesktopSession &m_session;
+    std::optional<XDisplay::RootPicture> m_picture;
 };
 
 } // namespace

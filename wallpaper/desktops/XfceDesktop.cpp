@@ -10,6 +10,8 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
+#include <utility>
+
 namespace {
 
 const QString XfconfService = QStringLiteral("org.xfce.Xfconf");
@@ -74,21 +76,23 @@ public:
             throw EWallpaperError(
                 WallpaperTexts::tr("xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)")
                     .arg(DesktopChannel));
+        QList<std::pair<QString, QVariant>> values;
         for (const XfceBackdrop &backdrop : all) {
             // The style first: the new picture is drawn once, already fitted.
-            setProperty(backdrop.Style, ZoomedStyle);
-            setProperty(backdrop.Image, fileFor(backdrop, pictures));
+            values.append({backdrop.Style, ZoomedStyle});
+            values.append({backdrop.Image, fileFor(backdrop, pictures)});
         }
+        setProperties(values);
         return true;
     }
 
     // xfdesktop draws what xfconf keeps: the name read back is what it got.
     void confirm(const QList<HandedPicture> &pictures) override
     {
-        for (const XfceBackdrop &backdrop : backdrops(allBackdropProperties())) {
+        const QVariantMap properties = allBackdropProperties();
+        for (const XfceBackdrop &backdrop : backdrops(properties)) {
             const QString &file = fileFor(backdrop, pictures);
-            const QDBusMessage stored = xfconfCall(QStringLiteral("GetProperty"), {DesktopChannel, backdrop.Image});
-            if (qdbus_cast<QDBusVariant>(stored.arguments().value(0)).variant().toString() != file)
+            if (properties.value(backdrop.Image).toString() != file)
                 throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, backdrop.Image));
         }
     }
@@ -96,24 +100,43 @@ public:
     void restore(const ShownBackground &before) override
     {
         const QVariantMap setting = before.Setting.toMap();
+        QList<std::pair<QString, QVariant>> values;
         for (auto it = setting.begin(); it != setting.end(); ++it)
-            setProperty(it.key(), it.value());
+            values.append({it.key(), it.value()});
+        setProperties(values);
     }
 
 private:
-    QDBusMessage xfconfCall(const QString &method, const QVariantList &arguments) const
+    static QDBusMessage xfconfMessage(const QString &method, const QVariantList &arguments)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(XfconfService, XfconfPath, XfconfInterface, method);
         call.setArguments(arguments);
-        const QDBusMessage reply = DesktopBusCall(m_session.bus(), call);
+        return call;
+    }
+
+    // Fails with what xfconf answered unless reply is a reply to method.
+    static void checkReply(const QDBusMessage &reply, const QString &method)
+    {
         if (reply.type() != QDBusMessage::ReplyMessage)
             throw EWallpaperError(WallpaperTexts::tr("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
+    }
+
+    QDBusMessage xfconfCall(const QString &method, const QVariantList &arguments) const
+    {
+        const QDBusMessage reply = DesktopBusCall(m_session.bus(), xfconfMessage(method, arguments));
+        checkReply(reply, method);
         return reply;
     }
 
-    void setProperty(const QString &property, const QVariant &value) const
+    // Sets the properties in their order, all asked at once.
+    void setProperties(const QList<std::pair<QString, QVariant>> &values) const
     {
-        xfconfCall(QStringLiteral("SetProperty"), {DesktopChannel, property, QVariant::fromValue(QDBusVariant(value))});
+        const QString method = QStringLiteral("SetProperty");
+        QList<QDBusMessage> calls;
+        for (const auto &[property, value] : values)
+            calls << xfconfMessage(method, {DesktopChannel, property, QVariant::fromValue(QDBusVariant(value))});
+        for (const QDBusMessage &reply : DesktopBusCalls(m_session.bus(), calls))
+            checkReply(reply, method);
     }
 
     QVariantMap allBackdropProperties() const

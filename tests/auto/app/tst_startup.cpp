@@ -1,8 +1,15 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 // The program's start before any window: --help and --version print and end
 // without a display; a display that is missing or does not answer ends the
@@ -26,6 +33,24 @@ QString deadXDisplay()
             return QStringLiteral(":%1").arg(number);
     }
     return QString();
+}
+
+// A socket bound at path and never listened on, as a compositor that ended
+// leaves it; -1 when it cannot be made.
+int leftWaylandSocket(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    if (std::size_t(name.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket >= 0 && bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+        close(socket);
+        return -1;
+    }
+    return socket;
 }
 
 const char *const NoDisplay = "corvel: there is no display to show the window on (DISPLAY and WAYLAND_DISPLAY are "
@@ -67,6 +92,19 @@ void TestStartup::withoutWindow_data()
         << QStringLiteral("corvel: cannot open the Wayland display wayland-0 (WAYLAND_DISPLAY): no compositor "
                           "answers there; start Corvel from a running desktop session, or set WAYLAND_DISPLAY to a "
                           "display that runs\n");
+    // {dir}/wayland-left is a socket bound by a compositor that no longer
+    // listens, as one that ended leaves it.
+    QTest::newRow("a Wayland socket no compositor listens on")
+        << QStringList{"WAYLAND_DISPLAY=wayland-left", "XDG_RUNTIME_DIR={dir}", "QT_QPA_PLATFORM=wayland"}
+        << QStringList() << 1 << none
+        << QStringLiteral("corvel: cannot open the Wayland display wayland-left (WAYLAND_DISPLAY): no compositor "
+                          "answers there; start Corvel from a running desktop session, or set WAYLAND_DISPLAY to a "
+                          "display that runs\n");
+    QTest::newRow("a Wayland display named by a path where there is none")
+        << QStringList{"WAYLAND_DISPLAY={dir}/wayland-none", "QT_QPA_PLATFORM=wayland"} << QStringList() << 1 << none
+        << QStringLiteral("corvel: cannot open the Wayland display {dir}/wayland-none (WAYLAND_DISPLAY): no "
+                          "compositor answers there; start Corvel from a running desktop session, or set "
+                          "WAYLAND_DISPLAY to a display that runs\n");
     QTest::newRow("in the user's language")
         << QStringList{"LANG=ru_RU.UTF-8", "DISPLAY={x}", "QT_QPA_PLATFORM=xcb"} << QStringList() << 1 << none
         << QStringLiteral("corvel: не удаётся открыть дисплей X {x} (DISPLAY): там не отвечает ни один X-сервер; "
@@ -83,6 +121,9 @@ void TestStartup::withoutWindow()
 
     QTemporaryDir runtime;
     QVERIFY(runtime.isValid());
+    const int leftSocket = leftWaylandSocket(runtime.filePath(QStringLiteral("wayland-left")));
+    QVERIFY(leftSocket >= 0);
+    const auto closeLeft = qScopeGuard([leftSocket] { close(leftSocket); });
     const QString dead = deadXDisplay();
     QVERIFY(!dead.isEmpty());
     const auto filled = [&](QString text) {

@@ -297,8 +297,8 @@ void TestMainWindowStart::closingIsNeverRefused()
 
 // The desktop background's code and the libraries it needs come with its
 // module, loaded at the first background set: starting the program loads
-// none of them. (The X and Wayland client libraries the program uses itself,
-// to check its display and measure its screens, are not among them.)
+// none of them, nor the Wayland client library and RandR's, which only
+// measuring the screens needs.
 void TestMainWindowStart::loadsNoLibraryOfTheDesktopBackground()
 {
     QProcess loader;
@@ -310,7 +310,8 @@ void TestMainWindowStart::loadsNoLibraryOfTheDesktopBackground()
     QVERIFY(loader.waitForFinished(30000));
     const QByteArray libraries = loader.readAllStandardOutput();
     QVERIFY2(libraries.contains("libQt6Widgets.so"), libraries.constData());
-    for (const char *library : {"corvel-wallpaper", "libQt6Network", "libgio-2.0", "libxcb-res"})
+    for (const char *library : {"corvel-wallpaper", "libQt6Network", "libgio-2.0", "libwayland-client",
+                                "libxcb-randr", "libxcb-res"})
         QVERIFY2(!libraries.contains(library), library);
 }
 

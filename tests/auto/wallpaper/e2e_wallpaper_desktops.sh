@@ -49,6 +49,9 @@ pictures_left() { find "$XDG_DATA_HOME" -name 'wallpaper-*.png' 2>/dev/null | wc
 # owned NAME: a stand-in owns NAME on the bus until the session ends.
 owned() {
   standin_output="$work/standin-$1.out"
+  # An earlier stand-in's "ready" must not count for this one, which may not
+  # have truncated the file yet when the wait begins.
+  rm -f "$standin_output"
   xsession_spawn "$desktop_standin" names "$1" >"$standin_output"
   xsession_wait_until 20 grep -q ready "$standin_output" || fail "nothing owns $1"
 }
