@@ -1,6 +1,9 @@
 # The driver part of the test session library: the program started on a
 # session of session.sh, driven as a user would (X11: xdotool), and the
 # screen read. Source it; it sources session.sh. It offers:
+#   xsession_render_alone RENDER MODULE SETTINGS  a copy of corvel-render with
+#                            SETTINGS as its Corvel.ini, data in $work/data,
+#                            no session bus: the root window's background
 #   xsession_start_corvel PROGRAM [SETTINGS]  a copy of PROGRAM, started
 #   xsession_run_corvel DIR [NAME=VALUE...]   DIR/corvel started; CORVEL_PID, main
 #   xsession_main_window, xsession_find_main  the main window
@@ -24,6 +27,21 @@ source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 xsession_copy_program() {
   cp "$1" "$2"
   cp "$(dirname "$1")/corvel-wallpaper.so" "$(dirname "$2")/"
+}
+
+# xsession_render_alone RENDER MODULE SETTINGS: copies corvel-render and its
+# module to $work/bin with the text SETTINGS as its Corvel.ini and sets render
+# to the copy; its data folder is $work/data. With no session bus there is no
+# portal and no desktop, so it sets the root window's background.
+xsession_render_alone() {
+  mkdir -p "$work/bin" "$work/data"
+  cp "$1" "$work/bin/corvel-render"
+  cp "$2" "$work/bin/"
+  printf '%s' "$3" >"$work/bin/Corvel.ini"
+  render="$work/bin/corvel-render"
+  export XDG_DATA_HOME="$work/data"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+  unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP SWAYSOCK
 }
 
 # xsession_start_corvel PROGRAM [SETTINGS]: starts a copy of PROGRAM from a

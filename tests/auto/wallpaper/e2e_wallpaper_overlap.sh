@@ -25,15 +25,7 @@ rounds=5
 sets=6
 width=640
 height=400
-mkdir -p "$work/bin" "$work/data"
-cp "$render" "$work/bin/corvel-render"
-cp "$render_module" "$work/bin/"
-printf '[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=0\n' >"$work/bin/Corvel.ini"
-render="$work/bin/corvel-render"
-export XDG_DATA_HOME="$work/data"
-# No session bus, so no portal and no desktop: the root window's background.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP SWAYSOCK
+xsession_render_alone "$render" "$render_module" $'[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=0\n'
 
 xsession_start "${width}x${height}"
 

@@ -28,15 +28,7 @@ xsession_require Xvfb openbox xprop xrestop strace || exit 1
 xsession_test_start
 
 repeats=20
-mkdir -p "$work/bin" "$work/data"
-cp "$render" "$work/bin/corvel-render"
-cp "$render_module" "$work/bin/"
-printf '[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n' >"$work/bin/Corvel.ini"
-render="$work/bin/corvel-render"
-export XDG_DATA_HOME="$work/data"
-# No session bus, so no portal: the root window's background.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR
+xsession_render_alone "$render" "$render_module" $'[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=3\n'
 
 xsession_start 320x200
 

@@ -23,14 +23,7 @@ xsession_test_start
 
 width=640
 height=400
-mkdir -p "$work/bin" "$work/data"
-cp "$render" "$work/bin/corvel-render"
-cp "$render_module" "$work/bin/"
-printf '[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=0\n' >"$work/bin/Corvel.ini"
-render="$work/bin/corvel-render"
-export XDG_DATA_HOME="$work/data"
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
-unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_RUNTIME_DIR XDG_CURRENT_DESKTOP SWAYSOCK
+xsession_render_alone "$render" "$render_module" $'[WALL]\nTopColor=clYellow\nBottomColor=clNavy\nOrientation=0\n'
 
 xsession_start "${width}x${height}"
 
