@@ -519,6 +519,10 @@ Do you want to create it?</source>
         <translation>сокет IPC sway %1</translation>
     </message>
     <message>
+        <source>the connection was closed</source>
+        <translation>соединение закрыто</translation>
+    </message>
+    <message>
         <source>%1 answered with something that is not sway&apos;s IPC</source>
         <translation>%1: ответ не по протоколу IPC sway</translation>
     </message>

@@ -5,11 +5,14 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QLocalSocket>
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+// GIO's socket, whose header stays out of this one.
+struct _GSocket;
 
 // A connection to sway's IPC socket ($SWAYSOCK), or to another compositor
 // that speaks the same protocol. The whole conversation, from the
@@ -55,6 +58,10 @@ public:
 private:
     QByteArray request(quint32 type, const QByteArray &payload);
 
+    struct SocketClose {
+        void operator()(_GSocket *socket) const;
+    };
+
     PeerExchange m_exchange;
-    QLocalSocket m_socket;
+    std::unique_ptr<_GSocket, SocketClose> m_socket;
 };

@@ -409,6 +409,7 @@ enum class Hostile {
     SilentXfconf,
     TricklingSway,
     OversizedSway,
+    CutSway,
     PromptSway,
     ZeroPortalFile,
     PipePortalFile,
@@ -493,6 +494,8 @@ void TestRenderWallpaper::hostilePeersEndInTime_data()
     QTest::newRow("sway's answer announcing 4 GiB") << Hostile::OversizedSway
         << start + QStringLiteral("sway's IPC socket {socket} announced an answer of 4294967280 bytes; more than "
                                   "4194304 is not read\n");
+    QTest::newRow("sway's answer cut off by a closed connection") << Hostile::CutSway
+        << start + QStringLiteral("sway's IPC socket {socket} gave no whole answer: the connection was closed\n");
     QTest::newRow("sway's answer at once, in one piece: set") << Hostile::PromptSway << QString();
     QTest::newRow("a .portal file that is /dev/zero") << Hostile::ZeroPortalFile << noPortal;
     QTest::newRow("a .portal file that is a pipe nobody writes") << Hostile::PipePortalFile << noPortal;
@@ -533,9 +536,11 @@ void TestRenderWallpaper::hostilePeersEndInTime()
         break;
     case Hostile::TricklingSway:
     case Hostile::OversizedSway:
+    case Hostile::CutSway:
     case Hostile::PromptSway:
         hostile.emplace(peer == Hostile::TricklingSway   ? QStringLiteral("trickle")
                         : peer == Hostile::OversizedSway ? QStringLiteral("oversized")
+                        : peer == Hostile::CutSway       ? QStringLiteral("cut")
                                                          : QStringLiteral("prompt"),
                         socket);
         reach.more << QStringLiteral("SWAYSOCK=") + socket;
@@ -571,7 +576,8 @@ void TestRenderWallpaper::hostilePeersEndInTime()
     QVERIFY2(childrenPeakBytes() < qint64(200) << 20, qPrintable(QString::number(childrenPeakBytes())));
     // sway tells nothing of what it shows: a picture handed to it stays,
     // since it may show it.
-    const bool handedToSway = peer == Hostile::TricklingSway || peer == Hostile::OversizedSway;
+    const bool handedToSway =
+        peer == Hostile::TricklingSway || peer == Hostile::OversizedSway || peer == Hostile::CutSway;
     QCOMPARE(wallpaperFiles(sandbox),
              errors.isEmpty() || handedToSway ? QStringList{"wallpaper-1.png"} : QStringList());
 }

@@ -6,6 +6,8 @@
 //                                 then sends zeros for as long as it is read
 //   hostile_peer prompt PATH      answers sway's IPC at once, in one piece, that
 //                                 the command succeeded (what sway itself does)
+//   hostile_peer cut PATH         answers sway's IPC with half its answer, then
+//                                 closes the connection
 // It prints "ready" once it listens, and serves until it is killed.
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -66,6 +68,12 @@ void serve(int fd, const std::string &mode)
             if (!sendAll(fd, answer.data(), answer.size()))
                 break;
         }
+    } else if (mode == "cut") {
+        if (::read(fd, request, sizeof request) > 0) {
+            const std::string payload = "[{\"success\": true}]";
+            const std::string answer = swayHeader(uint32_t(payload.size()), 0) + payload;
+            sendAll(fd, answer.data(), answer.size() / 2);
+        }
     } else if (mode == "oversized") {
         if (::read(fd, request, sizeof request) > 0) {
             const std::string header = swayHeader(0xFFFFFFF0u, 0);
@@ -84,7 +92,7 @@ void serve(int fd, const std::string &mode)
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: hostile_peer silent|trickle|oversized|prompt PATH\n");
+        std::fprintf(stderr, "usage: hostile_peer silent|trickle|oversized|prompt|cut PATH\n");
         return 2;
     }
     const std::string mode = argv[1];
