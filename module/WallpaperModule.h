@@ -6,9 +6,9 @@
 #include <QSize>
 
 // The desktop background's code is a module of its own, which both programs
-// load only when they first need it: Qt D-Bus, Qt Network, GIO and the X and
-// Wayland client libraries that code brings then cost nothing to a start-up
-// or a run that only writes a picture. The module exports one function,
+// load only when they first need it: Qt D-Bus, GIO and the X and Wayland
+// client libraries that code brings then cost nothing to a start-up or a run
+// that only writes a picture. The module exports one function,
 // which gives these.
 struct TWallpaperFunctions {
     TWallpaperResult (*SetWallpaper)(const TWallpaperJob &job);
