@@ -24,6 +24,12 @@ void PictureRows::paintRow(int y, Rgb32 *row, FillRaster::Stores stores) const
     DrawFrame(canvas, m_picture.Size.width(), m_picture.Size.height());
 }
 
+PictureDescription ScreenPicture(PictureDescription picture, QSize size)
+{
+    picture.Size = picture.Outer = size;
+    return picture;
+}
+
 RowSource PictureRowSource(const PictureDescription &picture)
 {
     auto rows = std::make_shared<const PictureRows>(picture);

@@ -38,6 +38,11 @@ private:
     FillRows m_fill;
 };
 
+// The picture the main window shows of `picture`'s fill, frame and
+// smoothing when its client area is `size` and its outer size the same, as
+// with the title bar hidden on a whole screen.
+PictureDescription ScreenPicture(PictureDescription picture, QSize size);
+
 // The picture's rows for the BMP and PNG writers; the source keeps what it
 // needs. Fails as PictureRows does.
 RowSource PictureRowSource(const PictureDescription &picture);

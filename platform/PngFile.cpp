@@ -5,12 +5,14 @@
 #include "platform/PngBand.h"
 #include "platform/TaskThreads.h"
 
+#include <QFile>
 #include <QThread>
 #include <QtEndian>
 
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -72,6 +74,12 @@ struct PngWriter {
     ~PngWriter() { png_destroy_write_struct(&png, &info); }
 };
 
+struct PngReader {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
 // The functions below are the only ones that call libpng, each false when it
 // fails. Only libpng's calls and the callbacks below them jump back to their
 // setjmp, and no object with a destructor lives in them, so the jump skips
@@ -86,6 +94,18 @@ bool writeHeader(png_structp png, png_infop info, int width, int height)
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, PicturePixelsPerMetre, PicturePixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
+    return true;
+}
+
+// The picture's size from the header of the file open as stream.
+bool readHeader(png_structp png, png_infop info, FILE *stream, png_uint_32 &width, png_uint_32 &height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, stream);
+    png_read_info(png, info);
+    width = png_get_image_width(png, info);
+    height = png_get_image_height(png, info);
     return true;
 }
 
@@ -228,4 +248,23 @@ void SavePngFile(const QString &fileName, int width, int height, const RowSource
     }
     if (!file.commit())
         throw EWriteError();
+}
+
+std::optional<QSize> PngPictureSize(const QString &fileName)
+{
+    const std::unique_ptr<FILE, decltype(&std::fclose)> stream(
+        std::fopen(QFile::encodeName(fileName).constData(), "rbe"), &std::fclose);
+    if (!stream)
+        return std::nullopt;
+    PngTarget target{nullptr, false, {}};
+    PngReader reader;
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &target, onError, onWarning);
+    if (reader.png)
+        reader.info = png_create_info_struct(reader.png);
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    // libpng refuses sizes above a million pixels, so both fit an int.
+    if (!reader.info || !readHeader(reader.png, reader.info, stream.get(), width, height))
+        return std::nullopt;
+    return QSize(int(width), int(height));
 }

@@ -2,7 +2,10 @@
 
 #include "platform/BmpFile.h"
 
+#include <QSize>
 #include <QString>
+
+#include <optional>
 
 // Writes a width x height picture as an 8-bit RGB PNG file under fileName,
 // atomically, asking rows for y = 0 to height - 1 on the calling thread and
@@ -12,3 +15,7 @@
 // fails; either way an existing file of that name is left untouched, unless it
 // had to be written in place (AtomicFile).
 void SavePngFile(const QString &fileName, int width, int height, const RowSource &rows);
+
+// The size of the PNG picture in the file, from its header; nothing when the
+// file cannot be read or is no PNG file.
+std::optional<QSize> PngPictureSize(const QString &fileName);

@@ -2,6 +2,7 @@
 
 #include "module/WallpaperModule.h"
 #include "render/RenderArguments.h"
+#include "store/WallpaperHeadStart.h"
 
 std::optional<RenderExit> RunScreenOptions(const RenderArguments &command, TRenderJob &job)
 {
@@ -9,6 +10,9 @@ std::optional<RenderExit> RunScreenOptions(const RenderArguments &command, TRend
         TWallpaperJob wallpaperJob;
         wallpaperJob.Picture = job.Picture;
         wallpaperJob.SizeChosen = command.sizeChosen();
+        // Its file is begun while the background's module loads.
+        WallpaperHeadStart headStart(wallpaperJob.Picture, wallpaperJob.SizeChosen);
+        wallpaperJob.HeadStart = &headStart;
         return WallpaperModule().SetWallpaper(wallpaperJob) == TWallpaperResult::Set ? RenderDone : RenderCancelled;
     }
     if (command.sizeFromScreen()) {

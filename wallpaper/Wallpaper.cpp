@@ -1,10 +1,11 @@
 #include "wallpaper/Wallpaper.h"
 
 #include "painter/Picture.h"
+#include "store/WallpaperFile.h"
+#include "store/WallpaperHeadStart.h"
 #include "wallpaper/PeerWait.h"
 #include "wallpaper/RootPicture.h"
 #include "wallpaper/WallpaperError.h"
-#include "wallpaper/WallpaperFile.h"
 #include "wallpaper/XDisplay.h"
 #include "wallpaper/desktops/DesktopList.h"
 #include "wallpaper/desktops/DesktopSession.h"
@@ -23,14 +24,9 @@ namespace {
 using Backends = std::vector<std::unique_ptr<DesktopBackend>>;
 using Files = std::vector<std::unique_ptr<WallpaperFile>>;
 
-// The rows of the picture the main window shows for the job's fill when its
-// client area is `size` and its outer size is the same, as with the title
-// bar hidden on a whole screen.
 RowSource screenPictureRows(const TWallpaperJob &job, QSize size)
 {
-    PictureDescription picture = job.Picture;
-    picture.Size = picture.Outer = size;
-    return PictureRowSource(picture);
+    return PictureRowSource(ScreenPicture(job.Picture, size));
 }
 
 RowSource requestedRows(const TWallpaperJob &job, const PictureRequest &request)
@@ -104,19 +100,41 @@ void putBack(DesktopBackend &backend, const ShownBackground &before, Files &file
                                   .arg(failure.Message(), notPutBack->Message()));
 }
 
+// The request whose picture the job's head start is, as ScreenPicture at
+// its size; -1 for none, the head start then cancelled.
+qsizetype headStarted(const TWallpaperJob &job, const QList<HandedPicture> &pictures)
+{
+    if (!job.HeadStart || !job.HeadStart->size())
+        return -1;
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        const PictureRequest &request = pictures[i].Request;
+        if (!request.Span && request.Size == *job.HeadStart->size())
+            return i;
+    }
+    job.HeadStart->cancel();
+    return -1;
+}
+
 // Saves the pictures the running desktop wants, hands them over and reads
-// back that it took them.
-TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, const QStringList &namedElsewhere)
+// back that it took them. namedElsewhere: the files the other desktops'
+// settings name, read meanwhile.
+TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job,
+                            std::future<QStringList> &namedElsewhere)
 {
     QList<HandedPicture> pictures;
     for (const PictureRequest &request : backend.picturesWanted(job))
         pictures << HandedPicture{request, QString(), [&job, request] { return requestedRows(job, request); }};
+    const qsizetype begun = headStarted(job, pictures);
     // The files are written, one after the other, while the desktop readies
     // the pixels it takes and its state is read.
-    std::future<Files> saving = std::async(std::launch::async, [&pictures] {
+    std::future<Files> saving = std::async(std::launch::async, [&pictures, &job, begun] {
         Files saved;
-        for (const HandedPicture &picture : pictures)
-            saved.push_back(std::make_unique<WallpaperFile>(picture.Request.Size, picture.Rows()));
+        for (qsizetype i = 0; i < pictures.size(); ++i) {
+            std::unique_ptr<WallpaperFile> file = i == begun ? job.HeadStart->take() : nullptr;
+            if (!file)
+                file = std::make_unique<WallpaperFile>(pictures[i].Request.Size, pictures[i].Rows());
+            saved.push_back(std::move(file));
+        }
         return saved;
     });
     // Nothing is shown before its file is kept: a file that fails leaves the
@@ -127,19 +145,20 @@ TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job, c
     Files files = saving.get();
     for (qsizetype i = 0; i < pictures.size(); ++i)
         pictures[i].File = files[std::size_t(i)]->path();
+    const QStringList elsewhere = namedElsewhere.get();
     try {
         if (!backend.handOver(pictures, job))
             return TWallpaperResult::Cancelled;
         backend.confirm(pictures);
     } catch (const EWallpaperError &error) {
-        putBack(backend, before, files, namedElsewhere, error);
+        putBack(backend, before, files, elsewhere, error);
         throw;
     }
     QStringList handed;
     for (const HandedPicture &picture : pictures)
         handed << picture.File;
     for (const std::unique_ptr<WallpaperFile> &file : files)
-        file->keep(namedElsewhere + handed);
+        file->keep(elsewhere + handed);
     return TWallpaperResult::Set;
 }
 
@@ -155,8 +174,11 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
         QStringList tried;
         for (const std::unique_ptr<DesktopBackend> &backend : backends) {
             const Presence presence = backend->presence();
-            if (presence.Is == Presence::State::Running)
-                return setThrough(*backend, job, namedElsewhere(backends, *backend));
+            if (presence.Is == Presence::State::Running) {
+                std::future<QStringList> elsewhere = std::async(
+                    std::launch::async, [&backends, &backend] { return namedElsewhere(backends, *backend); });
+                return setThrough(*backend, job, elsewhere);
+            }
             if (presence.Is == Presence::State::NotRunning)
                 tried << QStringLiteral("%1: %2").arg(backend->name(), presence.Reason);
         }

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class WallpaperHeadStart;
+
 // A picture to make the desktop background.
 struct TWallpaperJob {
     // Its fill, frame and smoothing; its size only when the user chose one,
@@ -19,6 +21,9 @@ struct TWallpaperJob {
     // The window that a dialog of the desktop portal belongs to: "x11:<hex
     // id>", or empty for none.
     QString ParentWindow;
+    // A file of the picture begun before the desktop was asked, which a
+    // picture of its size takes; null for none. The caller keeps it.
+    WallpaperHeadStart *HeadStart = nullptr;
 };
 
 enum class TWallpaperResult { Set, Cancelled };

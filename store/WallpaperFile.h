@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // A new background's file in DataDir(), the store that every process of the
 // user shares: saved when made, and removed again unless kept.
 //
@@ -42,3 +44,7 @@ private:
     QStringList m_earlier;
     bool m_kept = false;
 };
+
+// The size of the store's newest picture, the one the latest set saved;
+// nothing when the store holds none.
+std::optional<QSize> NewestWallpaperSize();

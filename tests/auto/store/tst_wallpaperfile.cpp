@@ -1,6 +1,6 @@
 #include "platform/FolderLock.h"
 #include "wallpaper/WallpaperError.h"
-#include "wallpaper/WallpaperFile.h"
+#include "store/WallpaperFile.h"
 #include "testutil/Sandbox.h"
 #include "testutil/ScopedVariable.h"
 

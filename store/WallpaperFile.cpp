@@ -1,4 +1,4 @@
-#include "wallpaper/WallpaperFile.h"
+#include "store/WallpaperFile.h"
 
 #include "platform/FolderLock.h"
 #include "platform/PngFile.h"
@@ -56,17 +56,24 @@ struct StoreListing {
     QStringList Done;    // the store's files of no waiting request, by path
 };
 
+// N of the store's picture named `name`, else 0. N has no leading zero and
+// fits a 64-bit number.
+qint64 pictureNumber(const QString &name)
+{
+    static const QRegularExpression naming(QStringLiteral("^wallpaper-([1-9][0-9]{0,17})\\.png$"));
+    const QRegularExpressionMatch picture = naming.match(name);
+    return picture.hasMatch() ? picture.captured(1).toLongLong() : 0;
+}
+
 StoreListing listStore(const QString &folder)
 {
-    // N has no leading zero and fits a 64-bit number.
-    const QRegularExpression pictureNaming(QStringLiteral("^wallpaper-([1-9][0-9]{0,17})\\.png$"));
     const QRegularExpression requestLockNaming(QStringLiteral("^\\.(wallpaper-([1-9][0-9]{0,17})\\.png)\\.lock$"));
     StoreListing listing;
     QStringList pictures;
     QSet<QString> waiting;
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
-        if (const QRegularExpressionMatch picture = pictureNaming.match(name); picture.hasMatch()) {
-            listing.Highest = std::max(listing.Highest, picture.captured(1).toLongLong());
+        if (const qint64 n = pictureNumber(name)) {
+            listing.Highest = std::max(listing.Highest, n);
             pictures << name;
         } else if (const QRegularExpressionMatch request = requestLockNaming.match(name); request.hasMatch()) {
             listing.Highest = std::max(listing.Highest, request.captured(2).toLongLong());
@@ -152,4 +159,15 @@ void WallpaperFile::endRequest()
     unlink(QFile::encodeName(m_requestLock).constData());
     close(m_requestLockFd);
     m_requestLockFd = -1;
+}
+
+std::optional<QSize> NewestWallpaperSize()
+{
+    const QString folder = DataDir();
+    qint64 newest = 0;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::NoSort))
+        newest = std::max(newest, pictureNumber(name));
+    if (!newest)
+        return std::nullopt;
+    return PngPictureSize(folder + pictureName(newest));
 }
