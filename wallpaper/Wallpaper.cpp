@@ -126,14 +126,13 @@ TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job,
         pictures << HandedPicture{request, QString(), [&job, request] { return requestedRows(job, request); }};
     const qsizetype begun = headStarted(job, pictures);
     // The files are written, one after the other, while the desktop readies
-    // the pixels it takes and its state is read.
-    std::future<Files> saving = std::async(std::launch::async, [&pictures, &job, begun] {
-        Files saved;
+    // the pixels it takes and its state is read; a head start's file is
+    // taken once that is done.
+    std::future<Files> saving = std::async(std::launch::async, [&pictures, begun] {
+        Files saved(std::size_t(pictures.size()));
         for (qsizetype i = 0; i < pictures.size(); ++i) {
-            std::unique_ptr<WallpaperFile> file = i == begun ? job.HeadStart->take() : nullptr;
-            if (!file)
-                file = std::make_unique<WallpaperFile>(pictures[i].Request.Size, pictures[i].Rows());
-            saved.push_back(std::move(file));
+            if (i != begun)
+                saved[std::size_t(i)] = std::make_unique<WallpaperFile>(pictures[i].Request.Size, pictures[i].Rows());
         }
         return saved;
     });
@@ -143,6 +142,12 @@ TWallpaperResult setThrough(DesktopBackend &backend, const TWallpaperJob &job,
         backend.readyPixels(pictures);
     const ShownBackground before = backend.shown();
     Files files = saving.get();
+    if (begun >= 0) {
+        std::unique_ptr<WallpaperFile> &file = files[std::size_t(begun)];
+        file = job.HeadStart->take();
+        if (!file)
+            file = std::make_unique<WallpaperFile>(pictures[begun].Request.Size, pictures[begun].Rows());
+    }
     for (qsizetype i = 0; i < pictures.size(); ++i)
         pictures[i].File = files[std::size_t(i)]->path();
     const QStringList elsewhere = namedElsewhere.get();

@@ -54,14 +54,14 @@ public:
 
     ShownBackground shown() override
     {
-        const QVariantMap properties = allBackdropProperties();
+        m_shown = allBackdropProperties();
         ShownBackground shown;
         QVariantMap setting;
-        for (const XfceBackdrop &backdrop : backdrops(properties)) {
-            const QString image = properties.value(backdrop.Image).toString();
+        for (const XfceBackdrop &backdrop : backdrops(m_shown)) {
+            const QString image = m_shown.value(backdrop.Image).toString();
             setting.insert(backdrop.Image, image);
-            if (properties.contains(backdrop.Style))
-                setting.insert(backdrop.Style, properties.value(backdrop.Style));
+            if (m_shown.contains(backdrop.Style))
+                setting.insert(backdrop.Style, m_shown.value(backdrop.Style));
             if (!image.isEmpty() && !shown.Files.contains(image))
                 shown.Files << image;
         }
@@ -69,9 +69,12 @@ public:
         return shown;
     }
 
+    // Every background that shown() read takes its monitor's picture. The
+    // properties are read back in the same batch: xfconf answers the calls
+    // in their order, so the read shows what the sets left.
     bool handOver(const QList<HandedPicture> &pictures, const TWallpaperJob &) override
     {
-        const QList<XfceBackdrop> all = backdrops(allBackdropProperties());
+        const QList<XfceBackdrop> all = backdrops(m_shown);
         if (all.isEmpty())
             throw EWallpaperError(
                 WallpaperTexts::tr("xfconf lists no background of xfdesktop (no last-image under /backdrop in %1)")
@@ -79,20 +82,20 @@ public:
         QList<std::pair<QString, QVariant>> values;
         for (const XfceBackdrop &backdrop : all) {
             // The style first: the new picture is drawn once, already fitted.
-            values.append({backdrop.Style, ZoomedStyle});
+            if (m_shown.value(backdrop.Style) != QVariant(ZoomedStyle))
+                values.append({backdrop.Style, ZoomedStyle});
             values.append({backdrop.Image, fileFor(backdrop, pictures)});
         }
-        setProperties(values);
+        m_readBack = setProperties(values, true);
         return true;
     }
 
     // xfdesktop draws what xfconf keeps: the name read back is what it got.
     void confirm(const QList<HandedPicture> &pictures) override
     {
-        const QVariantMap properties = allBackdropProperties();
-        for (const XfceBackdrop &backdrop : backdrops(properties)) {
+        for (const XfceBackdrop &backdrop : backdrops(m_readBack)) {
             const QString &file = fileFor(backdrop, pictures);
-            if (properties.value(backdrop.Image).toString() != file)
+            if (m_readBack.value(backdrop.Image).toString() != file)
                 throw EWallpaperError(WallpaperTexts::tr("xfconf did not keep %1 as %2").arg(file, backdrop.Image));
         }
     }
@@ -103,7 +106,7 @@ public:
         QList<std::pair<QString, QVariant>> values;
         for (auto it = setting.begin(); it != setting.end(); ++it)
             values.append({it.key(), it.value()});
-        setProperties(values);
+        setProperties(values, false);
     }
 
 private:
@@ -121,29 +124,37 @@ private:
             throw EWallpaperError(WallpaperTexts::tr("xfconf did not do %1: %2").arg(method, reply.errorMessage()));
     }
 
-    QDBusMessage xfconfCall(const QString &method, const QVariantList &arguments) const
+    static QDBusMessage readAllMessage()
     {
-        const QDBusMessage reply = DesktopBusCall(m_session.bus(), xfconfMessage(method, arguments));
-        checkReply(reply, method);
-        return reply;
+        return xfconfMessage(QStringLiteral("GetAllProperties"), {DesktopChannel, QStringLiteral("/backdrop")});
     }
 
-    // Sets the properties in their order, all asked at once.
-    void setProperties(const QList<std::pair<QString, QVariant>> &values) const
+    static QVariantMap backdropProperties(const QDBusMessage &reply)
+    {
+        checkReply(reply, QStringLiteral("GetAllProperties"));
+        return qdbus_cast<QVariantMap>(reply.arguments().value(0));
+    }
+
+    // Sets the properties in their order, all asked at once; with readBack,
+    // reads every background's properties after them in the same batch.
+    QVariantMap setProperties(const QList<std::pair<QString, QVariant>> &values, bool readBack) const
     {
         const QString method = QStringLiteral("SetProperty");
         QList<QDBusMessage> calls;
         for (const auto &[property, value] : values)
             calls << xfconfMessage(method, {DesktopChannel, property, QVariant::fromValue(QDBusVariant(value))});
-        for (const QDBusMessage &reply : DesktopBusCalls(m_session.bus(), calls))
+        if (readBack)
+            calls << readAllMessage();
+        QList<QDBusMessage> replies = DesktopBusCalls(m_session.bus(), calls);
+        const QDBusMessage read = readBack ? replies.takeLast() : QDBusMessage();
+        for (const QDBusMessage &reply : std::as_const(replies))
             checkReply(reply, method);
+        return readBack ? backdropProperties(read) : QVariantMap();
     }
 
     QVariantMap allBackdropProperties() const
     {
-        const QDBusMessage reply =
-            xfconfCall(QStringLiteral("GetAllProperties"), {DesktopChannel, QStringLiteral("/backdrop")});
-        return qdbus_cast<QVariantMap>(reply.arguments().value(0));
+        return backdropProperties(DesktopBusCall(m_session.bus(), readAllMessage()));
     }
 
     // The picture of the backdrop's monitor; the first, the primary
@@ -161,6 +172,10 @@ private:
     static QList<XfceBackdrop> backdrops(const QVariantMap &properties) { return XfceBackdrops(properties.keys()); }
 
     DesktopSession &m_session;
+    // The backgrounds' properties as shown() read them, and as read back
+    // after handOver() set them.
+    QVariantMap m_shown;
+    QVariantMap m_readBack;
 };
 
 } // namespace
