@@ -47,6 +47,8 @@ public:
     bool encode();
     const char *failure() const { return m_used->msg ? m_used->msg : "zlib failed"; }
 
+    // Whether encode() chose run-length coding, the fast one.
+    bool runLengthCoded() const { return m_used == &m_runLength; }
     int firstRow() const { return m_firstRow; }
     bool isLast() const { return m_last; }
     const unsigned char *deflated() const { return m_deflated.get(); }

@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -25,6 +26,11 @@ namespace {
 // a worker; a few of them in flight keep memory at a few megabytes.
 constexpr qint64 BandBytes = 512 * 1024;
 constexpr int MaxWorkers = 8;
+// Bands that run-length coding packs (gradients) deflate so fast that this
+// many workers keep up with the painting; the others, and their bands, start
+// once a band needs Huffman coding (dithering). Threads and memory that are
+// not needed leave the cores to what else the program does meanwhile.
+constexpr int RunLengthWorkers = 4;
 
 // The zlib stream's header: deflate with a 32 KiB window, no dictionary,
 // the fastest kind of compression (its check bits make it a multiple of 31).
@@ -149,46 +155,67 @@ class BandedEncoder {
 public:
     BandedEncoder(png_structp png, int width, int height)
         : m_png(png),
+          m_width(width),
           m_height(height),
           m_bandRows(int(std::clamp<qint64>(BandBytes / PngBand::FilteredRowSize(width), 1, height))),
           m_bands(size_t(std::min(workerCount(), (height + m_bandRows - 1) / m_bandRows)) + 1)
     {
-        for (PngBand &band : m_bands)
-            band.allocate(width, m_bandRows);
+        for (size_t i = 0; i < m_inTurn; ++i)
+            m_bands[i].allocate(width, m_bandRows);
     }
 
     // Paints and encodes every row; false when libpng fails to write.
     bool encode(const RowSource &rows)
     {
-        int index = 0;
-        for (int first = 0; first < m_height; first += m_bandRows, ++index) {
-            PngBand &band = m_bands[size_t(index) % m_bands.size()];
-            const PngBand &above = m_bands[size_t(index + m_bands.size() - 1) % m_bands.size()];
+        size_t next = 0;
+        const PngBand *above = nullptr;
+        for (int first = 0; first < m_height; first += m_bandRows) {
+            if (m_inTurn < m_bands.size() && m_huffmanCoded.load(std::memory_order_relaxed))
+                takeEveryBand();
+            PngBand &band = m_bands[next];
             if (!finish(band))
                 return false;
             const int count = std::min(m_bandRows, m_height - first);
             band.start(first, count, first + count == m_height);
-            if (first == 0)
-                band.clearRowAbove();
+            if (above)
+                band.copyRowAbove(*above);
             else
-                band.copyRowAbove(above);
+                band.clearRowAbove();
             for (int y = 0; y < count; ++y)
                 rows(first + y, band.row(y));
-            m_pending[&band - m_bands.data()] = encodeAside(band);
+            m_pending[next] = encodeAside(band);
+            above = &band;
+            next = (next + 1) % m_inTurn;
         }
         // The oldest band still under way is the one the next would reuse.
-        for (size_t i = 0; i < m_bands.size(); ++i)
-            if (!finish(m_bands[(size_t(index) + i) % m_bands.size()]))
+        for (size_t i = 0; i < m_inTurn; ++i)
+            if (!finish(m_bands[(next + i) % m_inTurn]))
                 return false;
         return true;
     }
 
 private:
+    // Every band and worker joins: the bands need Huffman coding. The new
+    // bands join at the end of the turn, where the next band is still the
+    // oldest one under way.
+    void takeEveryBand()
+    {
+        for (size_t i = m_inTurn; i < m_bands.size(); ++i)
+            m_bands[i].allocate(m_width, m_bandRows);
+        m_inTurn = m_bands.size();
+        m_workers.grow(int(m_bands.size()) - 1);
+    }
+
     static int workerCount() { return std::clamp(QThread::idealThreadCount(), 1, MaxWorkers); }
 
     std::future<bool> encodeAside(PngBand &band)
     {
-        auto task = std::make_shared<std::packaged_task<bool()>>([&band] { return band.encode(); });
+        auto task = std::make_shared<std::packaged_task<bool()>>([this, &band] {
+            const bool encoded = band.encode();
+            if (!band.runLengthCoded())
+                m_huffmanCoded = true;
+            return encoded;
+        });
         std::future<bool> done = task->get_future();
         m_workers.run([task] { (*task)(); });
         return done;
@@ -215,14 +242,19 @@ private:
     }
 
     png_structp m_png;
+    int m_width;
     int m_height;
     int m_bandRows;
     std::vector<PngBand> m_bands;
+    // The bands in use, in turn: one more than there are workers, so that
+    // memory no worker needs is never made.
+    size_t m_inTurn = std::min(m_bands.size(), size_t(RunLengthWorkers) + 1);
     uLong m_check = 0;
     std::vector<std::future<bool>> m_pending{m_bands.size()};
+    std::atomic<bool> m_huffmanCoded = false;
     // Declared last, so that they are gone, every encoding finished, before
     // the bands they use.
-    TaskThreads m_workers{int(m_bands.size()) - 1};
+    TaskThreads m_workers{int(m_inTurn) - 1};
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-TaskThreads::TaskThreads(int count)
+void TaskThreads::grow(int count)
 {
     try {
         while (int(m_threads.size()) < count)

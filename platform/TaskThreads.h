@@ -13,13 +13,16 @@
 // runs at once on the thread that gives it.
 class TaskThreads {
 public:
-    explicit TaskThreads(int count);
+    explicit TaskThreads(int count) { grow(count); }
     // Runs the tasks still waiting, then ends the threads.
     ~TaskThreads();
     TaskThreads(const TaskThreads &) = delete;
     TaskThreads &operator=(const TaskThreads &) = delete;
 
     void run(std::function<void()> task);
+    // Starts threads until `count` run, as the constructor does. Called from
+    // the thread that gives the tasks.
+    void grow(int count);
 
 private:
     void work();
