@@ -123,7 +123,9 @@ hyperfine -N --warmup 5 --runs $((runs * 5)) --style basic --export-csv "$out/st
   }
   xsession_wait_until 60 xfdesktop_ready
   background=(--top clNavy --bottom clYellow --kind 0)
-  hyperfine -N --warmup 2 --runs "$runs" --style basic --export-csv "$out/desktop.csv" \
+  # Each set has xfdesktop load and draw the new picture after it ends; a
+  # pause before every run keeps that drawing out of the next run's time.
+  hyperfine -N --warmup 2 --runs "$runs" --prepare "sleep 0.2" --style basic --export-csv "$out/desktop.csv" \
     -n "Xfce set plain ramp" "$render --set-wallpaper ${background[*]}" \
     -n "its PNG plain ramp" "$render ${background[*]} --size 3840x2160 $out/xfce.png" \
     >>"$out/hyperfine.log"
