@@ -119,7 +119,7 @@ qint64 PngBand::filterRow(int y, unsigned char *out)
     return zeros;
 }
 
-bool PngBand::encode()
+void PngBand::filter()
 {
     toRgb(pixelRow(-1), m_width, m_rgbAbove.get());
     const qint64 rowSize = FilteredRowSize(m_width);
@@ -129,12 +129,16 @@ bool PngBand::encode()
     for (int y = 0; y < m_rows; ++y)
         zeros += filterRow(y, filtered + y * rowSize);
     const qint64 size = filteredSize();
-
+    m_almostAllZeros = (size - zeros) * 64 <= size;
     m_used = zeros * 8 >= size * RunLengthZeroEighths ? &m_runLength : &m_huffman;
+}
+
+bool PngBand::deflateRows()
+{
     if (deflateReset(m_used) != Z_OK)
         return false;
-    m_used->next_in = filtered;
-    m_used->avail_in = uInt(size);
+    m_used->next_in = m_filtered.get();
+    m_used->avail_in = uInt(filteredSize());
     m_used->next_out = m_deflated.get();
     m_used->avail_out = uInt(m_deflatedCapacity);
     const int result = deflate(m_used, m_last ? Z_FINISH : Z_SYNC_FLUSH);

@@ -7,11 +7,11 @@
 #include <memory>
 
 // A band of a PNG picture's rows on its way from pixels to deflated bytes.
-// The rows are painted into it on one thread, then encode() filters and
-// deflates them on another: a row equal to the one above takes the Up
-// filter, which leaves only zeros; any other the Paeth filter, which leaves
-// zeros wherever a pixel continues the steps of its neighbours. What the
-// filters left is deflated by run-length coding when it is mostly zeros
+// The rows are painted into it on one thread, then filter() and
+// deflateRows() encode them on another: a row equal to the one above takes
+// the Up filter, which leaves only zeros; any other the Paeth filter, which
+// leaves zeros wherever a pixel continues the steps of its neighbours. What
+// the filters left is deflated by run-length coding when it is mostly zeros
 // (gradients), and by Huffman coding alone when it is not (dithering, whose
 // small residuals have no runs for a search to find).
 //
@@ -28,7 +28,7 @@ public:
     PngBand &operator=(const PngBand &) = delete;
 
     // Makes room for up to maxRows rows of width pixels. Every allocation
-    // happens here, so that encode() allocates nothing. Fails with
+    // happens here, so that encoding allocates nothing. Fails with
     // std::bad_alloc.
     void allocate(int width, int maxRows);
 
@@ -42,13 +42,14 @@ public:
     // Where the band's row y (0 for its first) is painted.
     Rgb32 *row(int y) { return m_pixels.get() + (1 + size_t(y)) * size_t(m_width); }
 
-    // Filters and deflates the rows; false when zlib fails, with its message
-    // in failure().
-    bool encode();
+    // Filters the rows, then deflateRows() deflates what that left; false
+    // when zlib fails, with its message in failure().
+    void filter();
+    bool deflateRows();
+    // Whether at most one of every 64 bytes that filter() left was not zero.
+    bool almostAllZeros() const { return m_almostAllZeros; }
     const char *failure() const { return m_used->msg ? m_used->msg : "zlib failed"; }
 
-    // Whether encode() chose run-length coding, the fast one.
-    bool runLengthCoded() const { return m_used == &m_runLength; }
     int firstRow() const { return m_firstRow; }
     bool isLast() const { return m_last; }
     const unsigned char *deflated() const { return m_deflated.get(); }
@@ -67,6 +68,7 @@ private:
     int m_firstRow = 0;
     int m_rows = 0;
     bool m_last = false;
+    bool m_almostAllZeros = false;
     // Left uninitialised: a page the band never uses is never touched.
     // The row above the band, then the band's rows.
     std::unique_ptr<Rgb32[]> m_pixels;

@@ -26,11 +26,14 @@ namespace {
 // a worker; a few of them in flight keep memory at a few megabytes.
 constexpr qint64 BandBytes = 512 * 1024;
 constexpr int MaxWorkers = 8;
-// Bands that run-length coding packs (gradients) deflate so fast that this
-// many workers keep up with the painting; the others, and their bands, start
-// once a band needs Huffman coding (dithering). Threads and memory that are
-// not needed leave the cores to what else the program does meanwhile.
-constexpr int RunLengthWorkers = 4;
+// The bands of a plain gradient filter to almost nothing but zeros and
+// deflate so fast that the workers of this many bands (one more is being
+// painted) keep up with the painting, so only these take turns, and memory
+// that is not needed is never touched; every band does once a band filters
+// to more (dithering). Every worker starts at once all the same: no thread
+// can start while the program loads a library, which it may be doing
+// meanwhile.
+constexpr size_t PlainGradientBands = 5;
 
 // The zlib stream's header: deflate with a 32 KiB window, no dictionary,
 // the fastest kind of compression (its check bits make it a multiple of 31).
@@ -160,7 +163,7 @@ public:
           m_bandRows(int(std::clamp<qint64>(BandBytes / PngBand::FilteredRowSize(width), 1, height))),
           m_bands(size_t(std::min(workerCount(), (height + m_bandRows - 1) / m_bandRows)) + 1)
     {
-        for (size_t i = 0; i < m_inTurn; ++i)
+        for (size_t i = 0; i < m_plainTurn; ++i)
             m_bands[i].allocate(width, m_bandRows);
     }
 
@@ -170,8 +173,8 @@ public:
         size_t next = 0;
         const PngBand *above = nullptr;
         for (int first = 0; first < m_height; first += m_bandRows) {
-            if (m_inTurn < m_bands.size() && m_huffmanCoded.load(std::memory_order_relaxed))
-                takeEveryBand();
+            if (m_inTurn < m_bands.size() && m_turn.load(std::memory_order_acquire) == Turn::Every)
+                m_inTurn = m_bands.size();
             PngBand &band = m_bands[next];
             if (!finish(band))
                 return false;
@@ -195,15 +198,17 @@ public:
     }
 
 private:
-    // Every band and worker joins: the bands need Huffman coding. The new
-    // bands join at the end of the turn, where the next band is still the
-    // oldest one under way.
-    void takeEveryBand()
+    // Readies the bands that join the turn, on the worker that found it
+    // must widen, while the painting goes on. They join at the turn's end,
+    // where the next band is still the oldest one under way.
+    void widenTurn()
     {
-        for (size_t i = m_inTurn; i < m_bands.size(); ++i)
+        Turn plain = Turn::Plain;
+        if (!m_turn.compare_exchange_strong(plain, Turn::Widening))
+            return;
+        for (size_t i = m_plainTurn; i < m_bands.size(); ++i)
             m_bands[i].allocate(m_width, m_bandRows);
-        m_inTurn = m_bands.size();
-        m_workers.grow(int(m_bands.size()) - 1);
+        m_turn.store(Turn::Every, std::memory_order_release);
     }
 
     static int workerCount() { return std::clamp(QThread::idealThreadCount(), 1, MaxWorkers); }
@@ -211,10 +216,10 @@ private:
     std::future<bool> encodeAside(PngBand &band)
     {
         auto task = std::make_shared<std::packaged_task<bool()>>([this, &band] {
-            const bool encoded = band.encode();
-            if (!band.runLengthCoded())
-                m_huffmanCoded = true;
-            return encoded;
+            band.filter();
+            if (!band.almostAllZeros())
+                widenTurn();
+            return band.deflateRows();
         });
         std::future<bool> done = task->get_future();
         m_workers.run([task] { (*task)(); });
@@ -246,15 +251,19 @@ private:
     int m_height;
     int m_bandRows;
     std::vector<PngBand> m_bands;
-    // The bands in use, in turn: one more than there are workers, so that
-    // memory no worker needs is never made.
-    size_t m_inTurn = std::min(m_bands.size(), size_t(RunLengthWorkers) + 1);
+    // The bands that take turns, the first ones: those of a plain gradient
+    // until every band does.
+    const size_t m_plainTurn = std::min(m_bands.size(), PlainGradientBands);
+    size_t m_inTurn = m_plainTurn;
     uLong m_check = 0;
     std::vector<std::future<bool>> m_pending{m_bands.size()};
-    std::atomic<bool> m_huffmanCoded = false;
+    // Whether every band takes turns: once a band filters to more than
+    // zeros, and its worker readied the others.
+    enum class Turn { Plain, Widening, Every };
+    std::atomic<Turn> m_turn = Turn::Plain;
     // Declared last, so that they are gone, every encoding finished, before
     // the bands they use.
-    TaskThreads m_workers{int(m_inTurn) - 1};
+    TaskThreads m_workers{int(m_bands.size()) - 1};
 };
 
 } // namespace

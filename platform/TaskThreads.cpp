@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-void TaskThreads::grow(int count)
+TaskThreads::TaskThreads(int count)
 {
     try {
         while (int(m_threads.size()) < count)

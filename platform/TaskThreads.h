@@ -13,16 +13,13 @@
 // runs at once on the thread that gives it.
 class TaskThreads {
 public:
-    explicit TaskThreads(int count) { grow(count); }
+    explicit TaskThreads(int count);
     // Runs the tasks still waiting, then ends the threads.
     ~TaskThreads();
     TaskThreads(const TaskThreads &) = delete;
     TaskThreads &operator=(const TaskThreads &) = delete;
 
     void run(std::function<void()> task);
-    // Starts threads until `count` run, as the constructor does. Called from
-    // the thread that gives the tasks.
-    void grow(int count);
 
 private:
     void work();
