@@ -65,9 +65,15 @@ qint64 pictureNumber(const QString &name)
     return picture.hasMatch() ? picture.captured(1).toLongLong() : 0;
 }
 
+// The picture whose request lock file is named `name`, else empty.
+QString pictureOfRequestLock(const QString &name)
+{
+    const QString picture = name.mid(1, name.size() - requestLockOf(QString()).size());
+    return requestLockOf(picture) == name ? picture : QString();
+}
+
 StoreListing listStore(const QString &folder)
 {
-    const QRegularExpression requestLockNaming(QStringLiteral("^\\.(wallpaper-([1-9][0-9]{0,17})\\.png)\\.lock$"));
     StoreListing listing;
     QStringList pictures;
     QSet<QString> waiting;
@@ -75,10 +81,10 @@ StoreListing listStore(const QString &folder)
         if (const qint64 n = pictureNumber(name)) {
             listing.Highest = std::max(listing.Highest, n);
             pictures << name;
-        } else if (const QRegularExpressionMatch request = requestLockNaming.match(name); request.hasMatch()) {
-            listing.Highest = std::max(listing.Highest, request.captured(2).toLongLong());
+        } else if (const QString picture = pictureOfRequestLock(name); const qint64 locked = pictureNumber(picture)) {
+            listing.Highest = std::max(listing.Highest, locked);
             if (requestWaits(folder + name))
-                waiting << request.captured(1);
+                waiting << picture;
         }
     }
     for (const QString &name : std::as_const(pictures)) {

@@ -40,8 +40,8 @@ WallpaperHeadStart::WallpaperHeadStart(const PictureDescription &picture, bool s
 
 void WallpaperHeadStart::markBegun()
 {
-    m_begun = true;
-    m_begun.notify_all();
+    if (!m_begun.exchange(true))
+        m_begun.notify_all();
 }
 
 WallpaperHeadStart::~WallpaperHeadStart()
