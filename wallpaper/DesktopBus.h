@@ -1,16 +1,43 @@
 #pragma once
 
+#include "wallpaper/BusProbe.h"
 #include "wallpaper/PeerWait.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
 
+#include <memory>
+
 // The session's own bus: $DBUS_SESSION_BUS_ADDRESS, else the bus in
-// $XDG_RUNTIME_DIR; no bus is started for us. The connection is made on first
-// use, from any thread, once the bus has answered within the exchange's
-// deadline (PeerExchange), and kept until the program ends. Not connected
-// when there is none, or when it does not answer; whyNot then says why.
+// $XDG_RUNTIME_DIR; no bus is started for us. Its greeting (BusProbe) begins
+// when this is made and goes on while the caller does other work. The
+// connection is made on first use, on the thread that made this, once the
+// bus has answered within the exchange's deadline (PeerExchange), and kept
+// until the program ends; other requests' SessionBus share it. Not connected
+// when there is none, or when it does not answer; whyNot() then says why.
+class SessionBus {
+public:
+    SessionBus();
+    ~SessionBus();
+    SessionBus(const SessionBus &) = delete;
+    SessionBus &operator=(const SessionBus &) = delete;
+
+    const QDBusConnection &connection();
+    const QString &whyNot();
+
+private:
+    QString connectionName() const;
+    QDBusConnection connect();
+
+    QString m_address;
+    std::unique_ptr<BusProbe> m_probe;
+    bool m_asked = false;
+    QDBusConnection m_connection{QString()};
+    QString m_whyNot;
+};
+
+// The same bus at once, for a caller with nothing to do meanwhile.
 QDBusConnection DesktopBus(QString &whyNot);
 
 // Sends `call` on bus and waits for its reply until `deadline` (by default

@@ -17,6 +17,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,7 +177,9 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
         const PeerExchange exchange;
         DesktopSession session;
         const Backends backends = DesktopBackends(session);
-        QStringList tried;
+        // Named only once none runs: a name may ask the bus, which is still
+        // being greeted while the others look.
+        std::vector<std::pair<const DesktopBackend *, Presence>> notRunning;
         for (const std::unique_ptr<DesktopBackend> &backend : backends) {
             const Presence presence = backend->presence();
             if (presence.Is == Presence::State::Running) {
@@ -185,8 +188,11 @@ TWallpaperResult SetWallpaper(const TWallpaperJob &job)
                 return setThrough(*backend, job, elsewhere);
             }
             if (presence.Is == Presence::State::NotRunning)
-                tried << QStringLiteral("%1: %2").arg(backend->name(), presence.Reason);
+                notRunning.emplace_back(backend.get(), presence);
         }
+        QStringList tried;
+        for (const auto &[backend, presence] : notRunning)
+            tried << QStringLiteral("%1: %2").arg(backend->name(), presence.Reason());
         throw EWallpaperError(WallpaperProblem::UnknownDesktop, {session.shownName(), tried.join(QStringLiteral("; "))});
     } catch (const EWallpaperError &error) {
         throw EWallpaperError(QStringLiteral("Cannot set the desktop background: "), error);

@@ -20,13 +20,15 @@ class DesktopSession;
 struct Presence {
     enum class State { Absent, NotRunning, Running };
     State Is = State::Absent;
-    // Why it does not run, for the list of what was tried.
-    QString Reason;
+    // Why it does not run, for the list of what was tried: asked only once
+    // none runs, so it may wait for what the others did not need (the bus).
+    std::function<QString()> Reason;
 
     static Presence running() { return {State::Running, {}}; }
     // Nothing in the session names or shows it: it is not tried.
     static Presence absent() { return {State::Absent, {}}; }
-    static Presence notRunning(const QString &why) { return {State::NotRunning, why}; }
+    static Presence notRunning(const QString &why) { return {State::NotRunning, [why] { return why; }}; }
+    static Presence notRunning(std::function<QString()> why) { return {State::NotRunning, std::move(why)}; }
 };
 
 // A picture that a desktop wants: its size in device pixels and what it is

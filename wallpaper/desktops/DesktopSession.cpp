@@ -1,13 +1,11 @@
 #include "wallpaper/desktops/DesktopSession.h"
 
-#include "wallpaper/DesktopBus.h"
 #include "wallpaper/SwayIpc.h"
 #include "wallpaper/WallpaperError.h"
 #include "screens/WaylandOutput.h"
 
 DesktopSession::DesktopSession()
     : m_names(qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts)),
-      m_bus(DesktopBus(m_noBus)),
       m_notX11(XDisplay::NotX11Reason())
 {
     if (m_notX11.isEmpty())
@@ -28,10 +26,10 @@ QString DesktopSession::shownName() const
     return m_names.isEmpty() ? WallpaperTexts::tr("(XDG_CURRENT_DESKTOP is not set)") : m_names.join(u':');
 }
 
-bool DesktopSession::anyOwned(const QStringList &names) const
+bool DesktopSession::anyOwned(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (NameIsOwned(m_bus, name))
+        if (NameIsOwned(bus(), name))
             return true;
     }
     return false;

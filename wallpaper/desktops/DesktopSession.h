@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/ScreenLayout.h"
+#include "wallpaper/DesktopBus.h"
 #include "wallpaper/XDisplay.h"
 
 #include <QDBusConnection>
@@ -25,11 +26,12 @@ public:
     // The names as the user knows them, for messages.
     QString shownName() const;
 
-    // Not connected when there is none; noBus() then says why.
-    const QDBusConnection &bus() const { return m_bus; }
-    const QString &noBus() const { return m_noBus; }
+    // Not connected when there is none; noBus() then says why. Its
+    // greeting began with the session; the first to ask waits for it.
+    const QDBusConnection &bus() { return m_bus.connection(); }
+    const QString &noBus() { return m_bus.whyNot(); }
     // Whether a program owns one of `names` on the bus now.
-    bool anyOwned(const QStringList &names) const;
+    bool anyOwned(const QStringList &names);
 
     // Null when the session is not one on X11; notX11() then says why.
     XDisplay *display() { return m_display ? &*m_display : nullptr; }
@@ -48,8 +50,7 @@ public:
 
 private:
     QStringList m_names;
-    QString m_noBus;
-    QDBusConnection m_bus;
+    SessionBus m_bus;
     QString m_notX11;
     std::optional<XDisplay> m_display;
 };

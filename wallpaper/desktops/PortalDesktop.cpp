@@ -37,11 +37,16 @@ public:
 
     Presence presence() override
     {
+        // The backends' files first: the bus's greeting may still be under
+        // way, and a desktop that another backend finds needs no wait for it.
+        if (!OwnPortalOffersWallpaper(m_session.names().value(0)))
+            return Presence::notRunning([this] {
+                return m_session.bus().isConnected()
+                           ? WallpaperTexts::tr("no backend made for it offers the wallpaper interface")
+                           : m_session.noBus();
+            });
         if (!m_session.bus().isConnected())
             return Presence::notRunning(m_session.noBus());
-        if (!OwnPortalOffersWallpaper(m_session.names().value(0)))
-            return Presence::notRunning(
-                WallpaperTexts::tr("no backend made for it offers the wallpaper interface"));
         m_portal.emplace();
         if (!m_portal->unavailableReason().isEmpty())
             return Presence::notRunning(m_portal->unavailableReason());
