@@ -12,7 +12,12 @@ thread_local std::optional<QDeadlineTimer> openExchange;
 
 bool RequestAbandoned()
 {
-    return QThread::currentThread()->isInterruptionRequested();
+    return RequestAbandoned(*QThread::currentThread());
+}
+
+bool RequestAbandoned(const QThread &requester)
+{
+    return requester.isInterruptionRequested();
 }
 
 PeerExchange::PeerExchange()
