@@ -117,15 +117,17 @@ hyperfine -N --warmup 5 --runs $((runs * 5)) --style basic --export-csv "$out/st
   xsession_spawn xfwm4 >"$out/xfwm4.log" 2>&1
   xsession_wait_until 30 xsession_wm_ready
   xsession_spawn xfdesktop >"$out/xfdesktop.log" 2>&1
+  settled="bash bench/settled.sh ${XSESSION_PIDS[*]}"
   xfdesktop_ready() {
     xprop -root XFCE_DESKTOP_WINDOW 2>/dev/null | grep -q 'window id' \
       && xfconf-query -c xfce4-desktop -l 2>/dev/null | grep -q '/last-image$'
   }
   xsession_wait_until 60 xfdesktop_ready
   background=(--top clNavy --bottom clYellow --kind 0)
-  # Each set has xfdesktop load and draw the new picture after it ends; a
-  # pause before every run keeps that drawing out of the next run's time.
-  hyperfine -N --warmup 2 --runs "$runs" --prepare "sleep 0.2" --style basic --export-csv "$out/desktop.csv" \
+  # Each set has xfdesktop load and draw the new picture after it ends
+  # (about 0.25 s of CPU at this size); every run waits until the session's
+  # programs are quiet, which keeps that drawing out of the next run's time.
+  hyperfine -N --warmup 2 --runs "$runs" --prepare "$settled" --style basic --export-csv "$out/desktop.csv" \
     -n "Xfce set plain ramp" "$render --set-wallpaper ${background[*]}" \
     -n "its PNG plain ramp" "$render ${background[*]} --size 3840x2160 $out/xfce.png" \
     >>"$out/hyperfine.log"
