@@ -67,7 +67,7 @@ QDBusConnection reach(const QString &address, QDeadlineTimer deadline, const QTh
 
 } // namespace
 
-SessionBus::SessionBus()
+PendingSessionBus::PendingSessionBus()
     : m_address(sessionBusAddress()),
       m_reaching(std::async(std::launch::async, [address = m_address, deadline = PeerExchange::Deadline(),
                                                  requester = QThread::currentThread()] {
@@ -78,9 +78,9 @@ SessionBus::SessionBus()
 {
 }
 
-SessionBus::~SessionBus() = default;
+PendingSessionBus::~PendingSessionBus() = default;
 
-const QDBusConnection &SessionBus::connection()
+const QDBusConnection &PendingSessionBus::connection()
 {
     if (m_reached)
         return m_reached->Connection;
@@ -95,7 +95,7 @@ const QDBusConnection &SessionBus::connection()
     return m_reached->Connection;
 }
 
-const QString &SessionBus::whyNot()
+const QString &PendingSessionBus::whyNot()
 {
     connection();
     return m_reached->WhyNot;
@@ -103,7 +103,7 @@ const QString &SessionBus::whyNot()
 
 QDBusConnection DesktopBus(QString &whyNot)
 {
-    SessionBus bus;
+    PendingSessionBus bus;
     QDBusConnection connection = bus.connection();
     whyNot = bus.whyNot();
     return connection;

@@ -16,13 +16,13 @@
 // deadline (PeerExchange) and kept until the program ends; other requests
 // share it. Not connected when there is none, when it does not answer, or
 // when the request is abandoned first; whyNot() then says why.
-class SessionBus {
+class PendingSessionBus {
 public:
-    SessionBus();
+    PendingSessionBus();
     // Waits for the thread, which ends soon once the request is abandoned.
-    ~SessionBus();
-    SessionBus(const SessionBus &) = delete;
-    SessionBus &operator=(const SessionBus &) = delete;
+    ~PendingSessionBus();
+    PendingSessionBus(const PendingSessionBus &) = delete;
+    PendingSessionBus &operator=(const PendingSessionBus &) = delete;
 
     // Wait for the connection on the thread that made this.
     const QDBusConnection &connection();
