@@ -67,7 +67,7 @@ QDBusConnection reach(const QString &address, QDeadlineTimer deadline, const QTh
 
 } // namespace
 
-PendingSessionBus::PendingSessionBus()
+SessionBus::SessionBus()
     : m_address(sessionBusAddress()),
       m_reaching(std::async(std::launch::async, [address = m_address, deadline = PeerExchange::Deadline(),
                                                  requester = QThread::currentThread()] {
@@ -78,9 +78,9 @@ PendingSessionBus::PendingSessionBus()
 {
 }
 
-PendingSessionBus::~PendingSessionBus() = default;
+SessionBus::~SessionBus() = default;
 
-const QDBusConnection &PendingSessionBus::connection()
+const QDBusConnection &SessionBus::connection()
 {
     if (m_reached)
         return m_reached->Connection;
@@ -95,7 +95,7 @@ const QDBusConnection &PendingSessionBus::connection()
     return m_reached->Connection;
 }
 
-const QString &PendingSessionBus::whyNot()
+const QString &SessionBus::whyNot()
 {
     connection();
     return m_reached->WhyNot;
@@ -103,7 +103,7 @@ const QString &PendingSessionBus::whyNot()
 
 QDBusConnection DesktopBus(QString &whyNot)
 {
-    PendingSessionBus bus;
+    SessionBus bus;
     QDBusConnection connection = bus.connection();
     whyNot = bus.whyNot();
     return connection;

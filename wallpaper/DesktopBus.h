@@ -16,13 +16,13 @@
 // deadline (PeerExchange) and kept until the program ends; other requests
 // share it. Not connected when there is none, when it does not answer, or
 // when the request is abandoned first; whyNot() then says why.
-class PendingSessionBus {
+class SessionBus {
 public:
-    PendingSessionBus();
+    SessionBus();
     // Waits for the thread, which ends soon once the request is abandoned.
-    ~PendingSessionBus();
-    PendingSessionBus(const PendingSessionBus &) = delete;
-    PendingSessionBus &operator=(const PendingSessionBus &) = delete;
+    ~SessionBus();
+    SessionBus(const SessionBus &) = delete;
+    SessionBus &operator=(const SessionBus &) = delete;
 
     // Wait for the connection on the thread that made this.
     const QDBusConnection &connection();
