@@ -1,6 +1,5 @@
 #include "wallpaper/DesktopBus.h"
 
-#include "wallpaper/BusProbe.h"
 #include "wallpaper/WallpaperError.h"
 
 #include <QDBusPendingCallWatcher>
@@ -30,25 +29,52 @@ QString sessionBusAddress()
     return QString();
 }
 
-QString busPeer(const QString &address)
+} // namespace
+
+SessionBus::SessionBus()
+    : m_address(sessionBusAddress())
 {
-    return WallpaperTexts::tr("the session bus at %1").arg(address);
+    if (!m_address.isEmpty() && !QDBusConnection(connectionName()).isConnected())
+        m_probe = std::make_unique<BusProbe>(m_address);
 }
 
-QDBusConnection reach(const QString &address, QDeadlineTimer deadline, const QThread &requester, QString &whyNot)
+SessionBus::~SessionBus() = default;
+
+QString SessionBus::connectionName() const
 {
-    if (address.isEmpty()) {
-        whyNot = WallpaperTexts::tr("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
+    return QStringLiteral("corvel-wallpaper ") + m_address;
+}
+
+const QDBusConnection &SessionBus::connection()
+{
+    if (!m_asked) {
+        m_asked = true;
+        m_connection = connect();
+    }
+    return m_connection;
+}
+
+const QString &SessionBus::whyNot()
+{
+    connection();
+    return m_whyNot;
+}
+
+QDBusConnection SessionBus::connect()
+{
+    if (m_address.isEmpty()) {
+        m_whyNot = WallpaperTexts::tr("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
         return QDBusConnection(QString());
     }
-    const QString name = QStringLiteral("corvel-wallpaper ") + address;
-    const QString peer = busPeer(address);
+    const QString name = connectionName();
+    const QString peer = WallpaperTexts::tr("the session bus at %1").arg(m_address);
     // Requests on other threads may reach for the bus at the same time; one
     // that waits for another's probe waits within its own deadline.
     static QMutex connecting;
+    const QDeadlineTimer deadline = PeerExchange::Deadline();
     const std::unique_lock<QMutex> locker(connecting, std::chrono::milliseconds(deadline.remainingTime()));
     if (!locker.owns_lock()) {
-        whyNot = PeerWaitFailure(PeerWaitEnd::Late, peer);
+        m_whyNot = PeerWaitFailure(PeerWaitEnd::Late, peer);
         return QDBusConnection(QString());
     }
     const QDBusConnection existing(name);
@@ -56,49 +82,14 @@ QDBusConnection reach(const QString &address, QDeadlineTimer deadline, const QTh
         return existing;
     // A bus that went away is forgotten, so that one there now is reached.
     QDBusConnection::disconnectFromBus(name);
-    whyNot = BusProbeFailure(address, peer, deadline, requester);
-    if (!whyNot.isEmpty())
+    const std::unique_ptr<BusProbe> probe = m_probe ? std::move(m_probe) : std::make_unique<BusProbe>(m_address);
+    m_whyNot = probe->failure(peer, deadline);
+    if (!m_whyNot.isEmpty())
         return QDBusConnection(QString());
-    QDBusConnection bus = QDBusConnection::connectToBus(address, name);
+    QDBusConnection bus = QDBusConnection::connectToBus(m_address, name);
     if (!bus.isConnected())
-        whyNot = WallpaperTexts::tr("the session bus cannot be reached (%1)").arg(bus.lastError().message());
+        m_whyNot = WallpaperTexts::tr("the session bus cannot be reached (%1)").arg(bus.lastError().message());
     return bus;
-}
-
-} // namespace
-
-SessionBus::SessionBus()
-    : m_address(sessionBusAddress()),
-      m_reaching(std::async(std::launch::async, [address = m_address, deadline = PeerExchange::Deadline(),
-                                                 requester = QThread::currentThread()] {
-          Reached reached{QDBusConnection(QString()), QString()};
-          reached.Connection = reach(address, deadline, *requester, reached.WhyNot);
-          return reached;
-      }))
-{
-}
-
-SessionBus::~SessionBus() = default;
-
-const QDBusConnection &SessionBus::connection()
-{
-    if (m_reached)
-        return m_reached->Connection;
-    while (m_reaching.wait_for(AbandonCheck) != std::future_status::ready) {
-        if (RequestAbandoned()) {
-            m_reached = Reached{QDBusConnection(QString()),
-                                PeerWaitFailure(PeerWaitEnd::Abandoned, busPeer(m_address))};
-            return m_reached->Connection;
-        }
-    }
-    m_reached = m_reaching.get();
-    return m_reached->Connection;
-}
-
-const QString &SessionBus::whyNot()
-{
-    connection();
-    return m_reached->WhyNot;
 }
 
 QDBusConnection DesktopBus(QString &whyNot)

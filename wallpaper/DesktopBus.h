@@ -1,42 +1,40 @@
 #pragma once
 
+#include "wallpaper/BusProbe.h"
 #include "wallpaper/PeerWait.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
 
-#include <future>
-#include <optional>
+#include <memory>
 
 // The session's own bus: $DBUS_SESSION_BUS_ADDRESS, else the bus in
-// $XDG_RUNTIME_DIR; no bus is started for us. It is reached on a thread of
-// its own, begun when this is made, while the caller does other work: the
-// connection is made once the bus has answered within the exchange's
-// deadline (PeerExchange) and kept until the program ends; other requests
-// share it. Not connected when there is none, when it does not answer, or
-// when the request is abandoned first; whyNot() then says why.
+// $XDG_RUNTIME_DIR; no bus is started for us. Its greeting (BusProbe) begins
+// when this is made and goes on while the caller does other work. The
+// connection is made on first use, on the thread that made this, once the
+// bus has answered within the exchange's deadline (PeerExchange), and kept
+// until the program ends; other requests' SessionBus share it. Not connected
+// when there is none, or when it does not answer; whyNot() then says why.
 class SessionBus {
 public:
     SessionBus();
-    // Waits for the thread, which ends soon once the request is abandoned.
     ~SessionBus();
     SessionBus(const SessionBus &) = delete;
     SessionBus &operator=(const SessionBus &) = delete;
 
-    // Wait for the connection on the thread that made this.
     const QDBusConnection &connection();
     const QString &whyNot();
 
 private:
-    struct Reached {
-        QDBusConnection Connection;
-        QString WhyNot;
-    };
+    QString connectionName() const;
+    QDBusConnection connect();
 
     QString m_address;
-    std::future<Reached> m_reaching;
-    std::optional<Reached> m_reached;
+    std::unique_ptr<BusProbe> m_probe;
+    bool m_asked = false;
+    QDBusConnection m_connection{QString()};
+    QString m_whyNot;
 };
 
 // The same bus at once, for a caller with nothing to do meanwhile.

@@ -12,12 +12,7 @@ thread_local std::optional<QDeadlineTimer> openExchange;
 
 bool RequestAbandoned()
 {
-    return RequestAbandoned(*QThread::currentThread());
-}
-
-bool RequestAbandoned(const QThread &requester)
-{
-    return requester.isInterruptionRequested();
+    return QThread::currentThread()->isInterruptionRequested();
 }
 
 PeerExchange::PeerExchange()

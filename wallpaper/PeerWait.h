@@ -4,10 +4,8 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <QTimer>
 
-#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -39,11 +37,6 @@ enum class PeerWaitEnd { Done, Late, Abandoned };
 // Whether this thread's request is abandoned: its thread was told to end
 // (QThread::requestInterruption, as the window does when it closes).
 bool RequestAbandoned();
-// The same for a request made on `requester`, asked on another thread.
-bool RequestAbandoned(const QThread &requester);
-
-// How often a wait that nothing wakes when its request is abandoned looks.
-inline constexpr std::chrono::milliseconds AbandonCheck(100);
 
 // What a wait that did not end Done says: `peer` gave no answer in time, or
 // the request was abandoned.

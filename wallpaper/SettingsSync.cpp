@@ -11,6 +11,9 @@
 
 namespace {
 
+// How often the wait looks whether the thread is told to end.
+constexpr std::chrono::milliseconds AbandonCheck(100);
+
 struct Sync {
     std::mutex lock;
     std::condition_variable ended;
