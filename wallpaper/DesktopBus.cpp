@@ -31,21 +31,21 @@ QString sessionBusAddress()
 
 } // namespace
 
-SessionBus::SessionBus()
+PendingSessionBus::PendingSessionBus()
     : m_address(sessionBusAddress())
 {
     if (!m_address.isEmpty() && !QDBusConnection(connectionName()).isConnected())
         m_probe = std::make_unique<BusProbe>(m_address);
 }
 
-SessionBus::~SessionBus() = default;
+PendingSessionBus::~PendingSessionBus() = default;
 
-QString SessionBus::connectionName() const
+QString PendingSessionBus::connectionName() const
 {
     return QStringLiteral("corvel-wallpaper ") + m_address;
 }
 
-const QDBusConnection &SessionBus::connection()
+const QDBusConnection &PendingSessionBus::connection()
 {
     if (!m_asked) {
         m_asked = true;
@@ -54,13 +54,13 @@ const QDBusConnection &SessionBus::connection()
     return m_connection;
 }
 
-const QString &SessionBus::whyNot()
+const QString &PendingSessionBus::whyNot()
 {
     connection();
     return m_whyNot;
 }
 
-QDBusConnection SessionBus::connect()
+QDBusConnection PendingSessionBus::connect()
 {
     if (m_address.isEmpty()) {
         m_whyNot = WallpaperTexts::tr("there is no session bus (DBUS_SESSION_BUS_ADDRESS is not set)");
@@ -94,7 +94,7 @@ QDBusConnection SessionBus::connect()
 
 QDBusConnection DesktopBus(QString &whyNot)
 {
-    SessionBus bus;
+    PendingSessionBus bus;
     QDBusConnection connection = bus.connection();
     whyNot = bus.whyNot();
     return connection;

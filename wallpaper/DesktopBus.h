@@ -14,14 +14,14 @@
 // when this is made and goes on while the caller does other work. The
 // connection is made on first use, on the thread that made this, once the
 // bus has answered within the exchange's deadline (PeerExchange), and kept
-// until the program ends; other requests' SessionBus share it. Not connected
+// until the program ends; other requests' PendingSessionBus share it. Not connected
 // when there is none, or when it does not answer; whyNot() then says why.
-class SessionBus {
+class PendingSessionBus {
 public:
-    SessionBus();
-    ~SessionBus();
-    SessionBus(const SessionBus &) = delete;
-    SessionBus &operator=(const SessionBus &) = delete;
+    PendingSessionBus();
+    ~PendingSessionBus();
+    PendingSessionBus(const PendingSessionBus &) = delete;
+    PendingSessionBus &operator=(const PendingSessionBus &) = delete;
 
     const QDBusConnection &connection();
     const QString &whyNot();

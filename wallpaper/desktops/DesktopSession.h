@@ -50,7 +50,7 @@ public:
 
 private:
     QStringList m_names;
-    SessionBus m_bus;
+    PendingSessionBus m_bus;
     QString m_notX11;
     std::optional<XDisplay> m_display;
 };
