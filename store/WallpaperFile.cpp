@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -60,9 +59,20 @@ struct StoreListing {
 // fits a 64-bit number.
 qint64 pictureNumber(const QString &name)
 {
-    static const QRegularExpression naming(QStringLiteral("^wallpaper-([1-9][0-9]{0,17})\\.png$"));
-    const QRegularExpressionMatch picture = naming.match(name);
-    return picture.hasMatch() ? picture.captured(1).toLongLong() : 0;
+    // Read by hand rather than by a regular expression, whose compiling
+    // would come before every new background's first row.
+    const QLatin1String prefix("wallpaper-");
+    const QLatin1String suffix(".png");
+    if (name.size() <= prefix.size() + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return 0;
+    const QStringView digits = QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 18 || digits.front() == u'0')
+        return 0;
+    for (const QChar digit : digits) {
+        if (digit < u'0' || digit > u'9')
+            return 0;
+    }
+    return digits.toLongLong();
 }
 
 // The picture whose request lock file is named `name`, else empty.

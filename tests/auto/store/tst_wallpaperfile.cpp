@@ -83,6 +83,8 @@ void TestWallpaperFile::keepRemovesOnlyTheStoresEarlierFiles_data()
     QTest::newRow("another extension") << "wallpaper-3.jpg" << false << "wallpaper-1.png";
     QTest::newRow("a copy") << "wallpaper-3.png.bak" << false << "wallpaper-1.png";
     QTest::newRow("beyond 64 bits") << "wallpaper-1234567890123456789.png" << false << "wallpaper-1.png";
+    QTest::newRow("a sign") << "wallpaper-+3.png" << false << "wallpaper-1.png";
+    QTest::newRow("a digit of another script") << "wallpaper-\u0663.png" << false << "wallpaper-1.png";
 }
 
 // A kept file removes the earlier files of the store's own naming and no
