@@ -4,7 +4,7 @@
 # asked for it has ended stays out of the next run's time.
 set -euo pipefail
 ticks() {
-  local pid total=0
+  local pid total=0 fields
   for pid in "$@"; do
     # utime and stime, the 14th and 15th fields; the name before them is in
     # parentheses and may hold spaces.

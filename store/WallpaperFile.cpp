@@ -18,9 +18,13 @@
 
 namespace {
 
+// The store's pictures are named wallpaper-N.png.
+const QLatin1String PictureNamePrefix("wallpaper-");
+const QLatin1String PictureNameSuffix(".png");
+
 QString pictureName(qint64 n)
 {
-    return QStringLiteral("wallpaper-%1.png").arg(n);
+    return PictureNamePrefix + QString::number(n) + PictureNameSuffix;
 }
 
 QString requestLockOf(const QString &pictureName)
@@ -61,11 +65,10 @@ qint64 pictureNumber(const QString &name)
 {
     // Read by hand rather than by a regular expression, whose compiling
     // would come before every new background's first row.
-    const QLatin1String prefix("wallpaper-");
-    const QLatin1String suffix(".png");
-    if (name.size() <= prefix.size() + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+    const qsizetype fixed = PictureNamePrefix.size() + PictureNameSuffix.size();
+    if (name.size() <= fixed || !name.startsWith(PictureNamePrefix) || !name.endsWith(PictureNameSuffix))
         return 0;
-    const QStringView digits = QStringView(name).sliced(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const QStringView digits = QStringView(name).sliced(PictureNamePrefix.size(), name.size() - fixed);
     if (digits.size() > 18 || digits.front() == u'0')
         return 0;
     for (const QChar digit : digits) {

@@ -3,8 +3,6 @@
 #include <QDeadlineTimer>
 #include <QString>
 
-#include <memory>
-
 // Whether the bus at `address` lets us in and answers our greeting (Hello).
 // Qt's own connection waits for that without end, and on the one thread that
 // all of Qt's D-Bus connections share, so a bus that accepts and never

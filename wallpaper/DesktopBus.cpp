@@ -34,6 +34,7 @@ QString sessionBusAddress()
 PendingSessionBus::PendingSessionBus()
     : m_address(sessionBusAddress())
 {
+    // A bus that an earlier request reached needs no greeting again.
     if (!m_address.isEmpty() && !QDBusConnection(connectionName()).isConnected())
         m_probe = std::make_unique<BusProbe>(m_address);
 }

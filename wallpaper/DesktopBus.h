@@ -14,8 +14,8 @@
 // when this is made and goes on while the caller does other work. The
 // connection is made on first use, on the thread that made this, once the
 // bus has answered within the exchange's deadline (PeerExchange), and kept
-// until the program ends; other requests' PendingSessionBus share it. Not connected
-// when there is none, or when it does not answer; whyNot() then says why.
+// until the program ends; every request shares it. Not connected when there
+// is none, or when it does not answer; whyNot() then says why.
 class PendingSessionBus {
 public:
     PendingSessionBus();

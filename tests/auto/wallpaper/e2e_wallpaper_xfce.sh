@@ -86,30 +86,25 @@ screen_shows --settings "$work/bin/Corvel.ini"
 files=("$XDG_DATA_HOME"/corvel/*.png)
 [ "${#files[@]}" -eq 1 ] || fail "the data folder holds ${#files[@]} pictures: ${files[*]}"
 
-# store_holds_one: the data folder holds one picture and nothing else.
-store_holds_one() {
+# store_holds_only NAME: the data folder holds the picture NAME and nothing else.
+store_holds_only() {
   local entries
   entries=$(ls -A "$XDG_DATA_HOME/corvel")
-  [ "$(printf '%s\n' "$entries" | grep -c .)" -eq 1 ] && [[ $entries == wallpaper-*.png ]] ||
-    fail "the data folder holds: $entries"
+  [[ $entries == "$1" ]] || fail "the data folder holds $entries, not only $1"
 }
 
 step "corvel-render --set-wallpaper, its file begun at the size of the store's newest picture"
 earlier=$(basename "${files[0]}" .png)
 "$render" --set-wallpaper --top clNavy --bottom clLime --kind 2 || fail "corvel-render --set-wallpaper ended with status $?"
 screen_shows --top clNavy --bottom clLime --kind 2
-store_holds_one
 # The file begun early is the one the desktop took: the next number.
-[ -e "$XDG_DATA_HOME/corvel/wallpaper-$((${earlier#wallpaper-} + 1)).png" ] ||
-  fail "the data folder holds $(ls -A "$XDG_DATA_HOME/corvel") after $earlier.png"
+store_holds_only "wallpaper-$((${earlier#wallpaper-} + 1)).png"
 
 step "corvel-render --set-wallpaper, its file begun at a size the desktop does not want"
 # As a set on another screen would have left it.
 "$render" --top clRed --bottom clBlue --size 300x200 "$XDG_DATA_HOME/corvel/wallpaper-1000.png"
 "$render" --set-wallpaper --top clTeal --bottom clMaroon --kind 5 || fail "corvel-render --set-wallpaper ended with status $?"
 screen_shows --top clTeal --bottom clMaroon --kind 5
-store_holds_one
 # The file begun at 300x200 took 1001 and went; the desktop's own is 1002.
-[ -e "$XDG_DATA_HOME/corvel/wallpaper-1002.png" ] ||
-  fail "the data folder holds $(ls -A "$XDG_DATA_HOME/corvel"), not wallpaper-1002.png"
+store_holds_only wallpaper-1002.png
 echo "PASS"
